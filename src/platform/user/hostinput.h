@@ -1,0 +1,26 @@
+// The one entry of raw input into the window manager. A display backend and a session script use
+// the same calls, so real and scripted input take the same path. Coordinates are surface
+// coordinates of the top-level window.
+#pragma once
+
+#include "platform/display/display.h"
+
+namespace platform {
+
+enum HostButton { HOST_LEFT = 0, HOST_RIGHT = 1, HOST_MIDDLE = 2 };
+
+void HostMouseMove(HWND top, int x, int y);
+void HostMouseButton(HWND top, int x, int y, HostButton button, bool down);
+// A virtual-key code (VK_...) went down or up; it goes to the window with the focus.
+void HostKey(UINT vk, bool down);
+// The host's close box, iconify and restore, activation.
+void HostCloseRequest(HWND top);
+void HostMinimizeChanged(HWND top, bool minimized);
+void HostActivated(HWND top);
+// The host lost the window's pixels: present it again (no paint message is made).
+void HostExposed(HWND top);
+
+// The surface of a top-level window (null for other windows).
+const Surface* WindowSurface(HWND top);
+
+} // namespace platform
