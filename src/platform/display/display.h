@@ -70,8 +70,11 @@ class Display {
     virtual void WaitInput(uint32_t timeoutMs) = 0;
     // Any thread: end a WaitInput early (a timer posted a message).
     virtual void Wake() = 0;
-    // Find a host window (not ours) by its class name and activate it; false when none.
-    virtual bool ActivateHostWindowByClass(const char*) { return false; }
+    // Host windows of other programs (X11 WM_CLASS class names): find one, and activate it.
+    virtual bool FindHostWindowByClass(const char* /*className*/, uint32_t* /*hostId*/) {
+        return false;
+    }
+    virtual void ActivateHostWindow(uint32_t /*hostId*/) {}
 };
 
 // The display in use; the headless one unless SetDisplay chose another.

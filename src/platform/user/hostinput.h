@@ -20,6 +20,11 @@ void HostActivated(HWND top);
 // The host lost the window's pixels: present it again (no paint message is made).
 void HostExposed(HWND top);
 
+// The program waits for input with an empty queue (GetMessage, WaitMessage, modal loops). The hook
+// may queue input (a session script does) and answers true when it did; the wait then looks at the
+// queue again. One hook at a time; null removes it.
+void SetIdleHook(bool (*hook)(void* ctx), void* ctx);
+
 // The surface of a top-level window (null for other windows).
 const Surface* WindowSurface(HWND top);
 
