@@ -1,0 +1,147 @@
+// Machine windows: the window style bits, the record every on-screen window owns (MSScreenPort)
+// and the machine operations that open, place, paint and query windows.
+#pragma once
+
+#include <cstdint>
+
+#include "global/basetype.h"
+
+class GRPort;
+class Screen;
+
+typedef Int WinStyle;
+
+const WinStyle SWS_NULL = 0x0000;
+const WinStyle SWS_FRAME = 0x0001;
+const WinStyle SWS_BORDER = 0x0002;
+const WinStyle SWS_SIZEABLE = 0x0004;
+const WinStyle SWS_MINIMIZE = 0x0008;
+const WinStyle SWS_MAXIMIZE = 0x0010;
+const WinStyle SWS_CLOSEBOX = 0x0020;
+const WinStyle SWS_CAPTION = 0x0040;
+const WinStyle SWS_VSCROLL = 0x0080;
+const WinStyle SWS_HSCROLL = 0x0100;
+const WinStyle SWS_ATTACHED = 0x0200;
+const WinStyle SWS_CLIENTDRAG = 0x0400;
+const WinStyle SWS_POPUP = 0x0800;
+const WinStyle SWS_CLIENTSIZE = 0x1000;
+const WinStyle SWS_DIALOG = 0x0042;
+const WinStyle SWS_DEFAULT = 0x0069;
+const WinStyle SWS_APPWINDOW = 0x0079;
+const WinStyle SWS_FULL = 0x007C;
+
+// Cursor numbers below 0 name the system's own cursors.
+const Int MS_SYSCURSOR_DEFAULT = -1;
+const Int MS_SYSCURSOR_WAIT = -2;
+
+// The machine record of one window. It lives in a locked handle block from MSOPENWINDOW to
+// MSCLOSEWINDOW.
+struct MSScreenPort {
+    Handle hScreen;       // the block holding this record
+    Handle hWnd;          // 0 after close
+    Handle hDC;           // own context, taken again after every move or resize
+    Handle hActiveChild;  // attached child shown active
+    Handle hTopMostChild; // attached child kept above its visible siblings
+    Handle hBkgnd;        // background brush
+    Handle hCurPal;       // palette selected into hDC
+    Handle hCursor;       // shown over the client area
+    Handle hIcon;         // drawn while minimised; 0: the system's default icon
+    GRPort* pTilePort;    // tiled over the client area
+    GRPort* pNCTilePort;  // kept for the non-client area; nothing draws it
+    GRPort* pCenterTile;  // drawn centred in the client area
+    Bool clientdrag;
+    Bool clientsize;
+    Int cDragHeight; // draggable band at the client top; 0: all of the client area
+    Int cSizeWidth;  // sizing band along the client edges; 0: 5 pixels
+    Bool destroyed;  // the platform destroyed the window
+    WinStyle style;  // as opened, with SWS_CAPTION added for the caption buttons
+};
+typedef MSScreenPort* MSScreenPortPtr;
+
+// The open-window registry: it only keeps account of the windows opened.
+const Int MS_MAXWINS = 64;
+extern Handle Wins[MS_MAXWINS];
+extern Int nWins;
+
+// ---- opening and closing -----------------------------------------------------------------
+MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, Int h,
+                           MSScreenPort* parent);
+void MSSCREENINIT(Screen* pScrn, MSScreenPort* p);
+// Returns null, for the caller to store in its pointer.
+MSScreenPort* MSCLOSEWINDOW(MSScreenPort* p);
+void MSPOSTDESTROY(MSScreenPort* p);
+void FREEOPENWINDOWS();
+
+// ---- visibility, state and geometry (client sizes; positions in the parent's client
+// coordinates for attached windows, desktop coordinates otherwise) ---------------------------
+void MSSHOWWINDOW(MSScreenPort* p);
+void MSHIDEWINDOW(MSScreenPort* p);
+Int MSISWINDOWVISIBLE(MSScreenPort* p);
+void MSENABLEWINDOW(MSScreenPort* p, Int enable);
+void MSSETWINTITLE(MSScreenPort* p, const char* title);
+void MSMOVEWINDOW(MSScreenPort* p, Int x, Int y);
+void MSSIZEWINDOW(MSScreenPort* p, Int w, Int h);
+void MSFITWINDOW(MSScreenPort* p, tagRECT* r);
+void MSCENTERWINDOW(MSScreenPort* p, Int dx, Int dy);
+void MSMAXIMIZEWINDOW(MSScreenPort* p);
+void MSMINIMIZEWINDOW(MSScreenPort* p);
+void MSRESTOREWINDOW(MSScreenPort* p);
+Int MSISWINDOWMAXIMIZED(MSScreenPort* p);
+Int MSISWINDOWMINIMIZED(MSScreenPort* p);
+Int MSWINWIDTH(MSScreenPort* p);
+Int MSWINHEIGHT(MSScreenPort* p);
+void MSGETWINSIZE(MSScreenPort* p, tagRECT* r);
+Int MSNONCLIENTWIDTH(MSScreenPort* p);
+Int MSNONCLIENTHEIGHT(MSScreenPort* p);
+void MSGETDESKTOPSIZE(tagRECT* r);
+void MSSCREENTODESKTOP(MSScreenPort* p, Int sx, Int sy, Int* pDx, Int* pDy);
+void MSSCREENTOPARENT(MSScreenPort* p, Int sx, Int sy, Int* pDx, Int* pDy);
+void MSGETSIZEPARENT(MSScreenPort* p, tagRECT* r);
+void MSVALIDRECT(MSScreenPort* p, tagRECT* r);
+// A null rectangle means the whole client area; nothing is erased.
+void MSINVALIDRECT(MSScreenPort* p, tagRECT* r);
+void MSSETCLIENTDRAGHEIGHT(MSScreenPort* p, Int height);
+void MSSETCLIENTSIZEWIDTH(MSScreenPort* p, Int width);
+void MSSETTOPMOSTCHILD(MSScreenPort* parent, MSScreenPort* child);
+
+// ---- background, palette, menu and icon --------------------------------------------------
+void MSSETBACKGROUND(MSScreenPort* p, char color);
+// These three must be given a record.
+void MSSETTILING(MSScreenPort* p, GRPort* port);
+void MSSETNCTILING(MSScreenPort* p, GRPort* port);
+void MSSETCENTERTILE(MSScreenPort* p, GRPort* port);
+void MSASSIGNPAL(MSScreenPort* p, Handle hPal);
+void MSSETMENU(MSScreenPort* p, Handle hMenu);
+void MSSETICON(MSScreenPort* p, UInt ID);
+
+// ---- cursors -----------------------------------------------------------------------------
+Handle MSLOADCURSOR(Int ID);
+void MSDISPOSECURSOR(Handle hCursor);
+Handle MSSETGLOBALCURSOR(Handle hCursor);
+void MSSETCURSOR(MSScreenPort* p, Handle hCursor, Int show);
+void MSSETCURSOR(MSScreenPort* p, Handle hCursor);
+void MSSETCURSOR(MSScreenPort* p, Int ID);
+void MSSETCURSOR(MSScreenPort* p, Int ID, Int show);
+void MSSHOWCURSOR();
+void MSHIDECURSOR();
+
+// ---- focus, modality and the mouse -------------------------------------------------------
+void MSSETFOCUS(MSScreenPort* p);
+void MSSETKEYBOARDFOCUS(MSScreenPort* p);
+void MSSETMODALWINDOW(MSScreenPort* p);
+void MSRESETMODALWINDOW(MSScreenPort* p);
+// These two must be given a record.
+void MSLOCKMOUSE(MSScreenPort* p);
+void MSGETMOUSEPOS(MSScreenPort* p, Int* mx, Int* my);
+void MSUNLOCKMOUSE(MSScreenPort* p);
+Int MSLBUTTONDOWN();
+Int MSRBUTTONDOWN();
+// Looks for a release of the chosen button among the queued mouse messages of the window (any
+// window of the program for a null record); with bWait it blocks until one comes.
+Int MSBUTTONPRESSED(MSScreenPort* p, char bLeftButton, char bRemoveEvent, char bWait);
+// KEY_SHIFT, KEY_CTRL: held now. KEY_ALT: a system key is among the queued messages.
+Int MSKEYPRESSED(Int nKey);
+
+// ---- window procedure ---------------------------------------------------------------------
+// The base procedure of "MSWindowClass": what no richer window kind consumed ends here.
+intptr_t MSWINDOWPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
