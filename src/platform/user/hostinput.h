@@ -28,4 +28,11 @@ void SetIdleHook(bool (*hook)(void* ctx), void* ctx);
 // The surface of a top-level window (null for other windows).
 const Surface* WindowSurface(HWND top);
 
+// When the next window timer falls due on the clock (ClockNowMs), UINT32_MAX for none: a clock due
+// source consults it, so that a virtual-clock wait stops where a timer becomes due.
+uint32_t NextWindowTimerDue();
+
+// Tests: destroy every window, unregister every class, empty the queue, forget input state.
+void ResetWindowManager();
+
 } // namespace platform
