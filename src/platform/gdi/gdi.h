@@ -12,16 +12,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/user/user.h"
 #include "platform/wintypes.h"
 
 struct SIZE {
     int16_t cx;
     int16_t cy;
 };
-
-#ifndef MAKEINTRESOURCE
-#define MAKEINTRESOURCE(i) ((LPCSTR)((uintptr_t)((WORD)(i))))
-#endif
 
 // ---- device contexts ------------------------------------------------------------------------
 HDC GetDC(HWND hwnd); // 0: the screen
@@ -459,21 +456,7 @@ int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
 
 // ---- icons and cursors
 // ----------------------------------------------------------------------------
-#define IDI_APPLICATION MAKEINTRESOURCE(32512)
-#define IDI_HAND MAKEINTRESOURCE(32513)
-#define IDI_QUESTION MAKEINTRESOURCE(32514)
-#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
-#define IDI_ASTERISK MAKEINTRESOURCE(32516)
-#define IDC_ARROW MAKEINTRESOURCE(32512)
-#define IDC_IBEAM MAKEINTRESOURCE(32513)
-#define IDC_WAIT MAKEINTRESOURCE(32514)
-#define IDC_CROSS MAKEINTRESOURCE(32515)
-#define IDC_UPARROW MAKEINTRESOURCE(32516)
-#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
-#define IDC_SIZENESW MAKEINTRESOURCE(32643)
-#define IDC_SIZEWE MAKEINTRESOURCE(32644)
-#define IDC_SIZENS MAKEINTRESOURCE(32645)
-
+// The stock names (IDI_APPLICATION, IDC_ARROW ...) are those of the window manager.
 // Stock icons and cursors (instance 0); a program's own ones come from resources through the
 // ICO/CUR forms below.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
