@@ -37,10 +37,10 @@ enum DisplayCaps : uint32_t {
 
 struct HostWindowDesc {
     HWND hwnd = 0;
-    int x = 0, y = 0;           // desktop position of the surface's top-left corner
-    int width = 0, height = 0;  // surface size
+    int x = 0, y = 0;          // desktop position of the surface's top-left corner
+    int width = 0, height = 0; // surface size
     const char* title = "";
-    bool caption = false;       // captioned (host-decorated where the host decorates)
+    bool caption = false; // captioned (host-decorated where the host decorates)
     bool sizable = false;
     bool minimizeBox = false;
     bool maximizeBox = false;
@@ -63,6 +63,8 @@ class Display {
     virtual void Activate(HWND) {}
     // Show `dirty` (surface coordinates) of the window's surface.
     virtual void Present(HWND hwnd, const Surface& surface, const RECT& dirty) = 0;
+    // The hardware palette changed: show every shown window again through the new colours.
+    virtual void PaletteChanged() {}
 
     // Feed waiting host input into the window manager; never blocks.
     virtual void PollInput() = 0;

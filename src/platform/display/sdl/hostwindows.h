@@ -1,0 +1,13 @@
+// Windows of other programs on the host's X11 desktop, found by their WM_CLASS class name. The X11
+// headers stay in the .cpp: they define names (Bool, None, Status) that clash with ours.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// False when there is no X11 display or no such window.
+bool FindX11WindowByClass(const char* className, uint32_t* hostId);
+void ActivateX11Window(uint32_t hostId);
+
+} // namespace platform

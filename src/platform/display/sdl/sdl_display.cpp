@@ -1,0 +1,453 @@
+// The SDL display: one native window per shown top-level window, decorated by the host.
+//
+// Implements: windows (title, icon, position, size, minimise/restore both ways, close box,
+//   activation), presenting through the hardware palette 1:1 or at ZOMRA_SCALE, re-presenting on
+//   palette changes and exposure, mouse and keyboard input, client-drag and client-size hit areas
+//   (WM_NCHITTEST), waiting with Wake and the script's due times, other programs' windows on X11.
+// Not yet: moves and resizes made by the host are not reported to the window manager (the window
+//   keeps its own idea of its position), mouse wheel, cursor shapes, text input through an IME.
+#include <SDL.h>
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display/backend.h"
+#include "platform/display/inputsource.h"
+#include "platform/display/sdl/convert.h"
+#include "platform/display/sdl/hostwindows.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/hostinput.h"
+#include "platform/user/user.h"
+
+namespace platform {
+
+namespace {
+
+struct KeyMapping {
+    SDL_Keycode key;
+    UINT vk;
+};
+
+const KeyMapping kKeys[] = {
+    {SDLK_BACKSPACE, VK_BACK},
+    {SDLK_TAB, VK_TAB},
+    {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},
+    {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_CAPSLOCK, VK_CAPITAL},
+    {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},
+    {SDLK_PRINTSCREEN, VK_SNAPSHOT},
+    {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},
+    {SDLK_KP_0, VK_NUMPAD0},
+    {SDLK_KP_1, VK_NUMPAD1},
+    {SDLK_KP_2, VK_NUMPAD2},
+    {SDLK_KP_3, VK_NUMPAD3},
+    {SDLK_KP_4, VK_NUMPAD4},
+    {SDLK_KP_5, VK_NUMPAD5},
+    {SDLK_KP_6, VK_NUMPAD6},
+    {SDLK_KP_7, VK_NUMPAD7},
+    {SDLK_KP_8, VK_NUMPAD8},
+    {SDLK_KP_9, VK_NUMPAD9},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDLK_SCROLLLOCK, VK_SCROLL},
+    {SDLK_SEMICOLON, VK_OEM_1},
+    {SDLK_EQUALS, VK_OEM_PLUS},
+    {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_MINUS, VK_OEM_MINUS},
+    {SDLK_PERIOD, VK_OEM_PERIOD},
+    {SDLK_SLASH, VK_OEM_2},
+    {SDLK_BACKQUOTE, VK_OEM_3},
+    {SDLK_LEFTBRACKET, VK_OEM_4},
+    {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6},
+    {SDLK_QUOTE, VK_OEM_7},
+};
+
+// 0 for a key the platform has no code for.
+UINT VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return UINT('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return UINT('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return UINT(VK_F1 + (key - SDLK_F1));
+    for (const KeyMapping& m : kKeys)
+        if (m.key == key) return m.vk;
+    return 0;
+}
+
+SDL_HitTestResult HitTestResult(LRESULT ht) {
+    switch (ht) {
+    case HTCAPTION:
+        return SDL_HITTEST_DRAGGABLE;
+    case HTLEFT:
+        return SDL_HITTEST_RESIZE_LEFT;
+    case HTRIGHT:
+        return SDL_HITTEST_RESIZE_RIGHT;
+    case HTTOP:
+        return SDL_HITTEST_RESIZE_TOP;
+    case HTTOPLEFT:
+        return SDL_HITTEST_RESIZE_TOPLEFT;
+    case HTTOPRIGHT:
+        return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case HTBOTTOM:
+        return SDL_HITTEST_RESIZE_BOTTOM;
+    case HTBOTTOMLEFT:
+        return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case HTBOTTOMRIGHT:
+        return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    default:
+        return SDL_HITTEST_NORMAL;
+    }
+}
+
+int ScaleFromEnvironment() {
+    const char* text = getenv("ZOMRA_SCALE");
+    if (!text || !*text) return 1;
+    char* end = nullptr;
+    long scale = strtol(text, &end, 10);
+    if (*end || scale < 1 || scale > 8) {
+        fprintf(stderr, "ZOMRA_SCALE: \"%s\" is not a zoom from 1 to 8; using 1\n", text);
+        return 1;
+    }
+    return int(scale);
+}
+
+struct HostWindow {
+    SDL_Window* window = nullptr;
+    HostWindowDesc desc;
+    std::string title;
+    std::vector<uint32_t> icon; // RGBA
+    int iconW = 0, iconH = 0;
+    bool minimized = false;
+};
+
+class SdlDisplay : public Display {
+  public:
+    SdlDisplay(int scale, uint32_t wakeEvent) : scale_(scale), wakeEvent_(wakeEvent) {}
+    ~SdlDisplay() override {
+        for (auto& [hwnd, w] : windows_)
+            if (w.window) SDL_DestroyWindow(w.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    const char* Name() const override { return "sdl"; }
+    uint32_t Caps() const override {
+        return DISPLAY_HOST_WINDOWS | DISPLAY_HOST_DECOR | DISPLAY_REAL_INPUT;
+    }
+
+    void ShowWindow(const HostWindowDesc& desc) override {
+        HostWindow& w = windows_[desc.hwnd];
+        if (desc.title) w.title = desc.title;
+        if (!w.window) {
+            Uint32 flags = SDL_WINDOW_HIDDEN;
+            if (!desc.caption) flags |= SDL_WINDOW_BORDERLESS;
+            if (desc.sizable) flags |= SDL_WINDOW_RESIZABLE;
+            w.window = SDL_CreateWindow(w.title.c_str(), desc.x * scale_, desc.y * scale_,
+                                        desc.width * scale_, desc.height * scale_, flags);
+            if (!w.window) {
+                fprintf(stderr, "sdl display: no window: %s\n", SDL_GetError());
+                windows_.erase(desc.hwnd);
+                return;
+            }
+            SDL_SetWindowHitTest(w.window, HitTest, this);
+            ApplyIcon(w);
+            w.desc = desc;
+            SDL_ShowWindow(w.window);
+            return;
+        }
+        if (desc.width != w.desc.width || desc.height != w.desc.height)
+            SDL_SetWindowSize(w.window, desc.width * scale_, desc.height * scale_);
+        if (desc.x != w.desc.x || desc.y != w.desc.y)
+            SDL_SetWindowPosition(w.window, desc.x * scale_, desc.y * scale_);
+        SDL_SetWindowTitle(w.window, w.title.c_str());
+        w.desc = desc;
+    }
+
+    void HideWindow(HWND hwnd) override {
+        auto it = windows_.find(hwnd);
+        if (it == windows_.end()) return;
+        if (it->second.window) SDL_DestroyWindow(it->second.window);
+        windows_.erase(it);
+    }
+
+    void SetTitle(HWND hwnd, const char* title) override {
+        HostWindow* w = Find(hwnd);
+        if (!w) return;
+        w->title = title ? title : "";
+        SDL_SetWindowTitle(w->window, w->title.c_str());
+    }
+
+    void SetIcon(HWND hwnd, int width, int height, const uint32_t* rgba) override {
+        HostWindow* w = Find(hwnd);
+        if (!w) return;
+        w->iconW = width;
+        w->iconH = height;
+        w->icon.assign(rgba, rgba + size_t(width) * height);
+        ApplyIcon(*w);
+    }
+
+    // The window manager minimises or restores by itself: the host follows, and the host's own
+    // event about it is not echoed back.
+    void Minimize(HWND hwnd) override {
+        if (HostWindow* w = Find(hwnd)) {
+            w->minimized = true;
+            SDL_MinimizeWindow(w->window);
+        }
+    }
+    void Restore(HWND hwnd) override {
+        if (HostWindow* w = Find(hwnd)) {
+            w->minimized = false;
+            SDL_RestoreWindow(w->window);
+        }
+    }
+    void Activate(HWND hwnd) override {
+        if (HostWindow* w = Find(hwnd)) SDL_RaiseWindow(w->window);
+    }
+
+    void Present(HWND hwnd, const Surface& surface, const RECT& dirty) override {
+        HostWindow* w = Find(hwnd);
+        if (!w || w->minimized) return;
+        SDL_Surface* target = SDL_GetWindowSurface(w->window);
+        if (!target) return;
+        int left = std::max<int>(dirty.left, 0), top = std::max<int>(dirty.top, 0);
+        int right = std::min({int(dirty.right), surface.width, target->w / scale_});
+        int bottom = std::min({int(dirty.bottom), surface.height, target->h / scale_});
+        if (left >= right || top >= bottom) return;
+        SDL_PixelFormat* fmt = target->format;
+        UpdateColorMap(map_, GetHardwarePalette(), fmt->format,
+                       [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
+        const uint8_t* src = surface.pixels.data() + size_t(top) * surface.pitch + left;
+        int w8 = right - left, h8 = bottom - top;
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        if (fmt->BytesPerPixel == 4) {
+            uint8_t* dst = static_cast<uint8_t*>(target->pixels) +
+                           size_t(top) * scale_ * target->pitch + size_t(left) * scale_ * 4;
+            ConvertIndexed(src, surface.pitch, dst, target->pitch, w8, h8, map_.pixel, scale_);
+        } else {
+            ConvertThroughScratch(src, surface.pitch, target, left, top, w8, h8);
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        SDL_Rect r = {left * scale_, top * scale_, w8 * scale_, h8 * scale_};
+        SDL_UpdateWindowSurfaceRects(w->window, &r, 1);
+    }
+
+    void PaletteChanged() override {
+        for (auto& [hwnd, w] : windows_) {
+            const Surface* s = WindowSurface(hwnd);
+            if (!s) continue;
+            RECT all = {0, 0, int16_t(s->width), int16_t(s->height)};
+            Present(hwnd, *s, all);
+        }
+    }
+
+    void PollInput() override {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev))
+            Handle(ev);
+    }
+
+    void WaitInput(uint32_t timeoutMs) override {
+        SDL_Event ev;
+        if (SDL_PollEvent(&ev)) {
+            Handle(ev);
+            PollInput();
+            return;
+        }
+        const uint64_t kNever = UINT64_MAX;
+        uint32_t now = ClockNowMs();
+        uint64_t until = timeoutMs == UINT32_MAX ? kNever : uint64_t(now) + timeoutMs;
+        uint32_t due = DisplayInputNextDue();
+        if (due != UINT32_MAX) until = std::min<uint64_t>(until, std::max(due, now));
+        if (until != kNever && ClockIsVirtual()) {
+            // Virtual time only moves while nothing is waiting, so it jumps instead of sleeping.
+            ClockWaitUntil(uint32_t(std::min<uint64_t>(until, UINT32_MAX - 1)));
+        } else {
+            int got =
+                until == kNever
+                    ? SDL_WaitEvent(&ev)
+                    : SDL_WaitEventTimeout(&ev, int(std::min<uint64_t>(until - now, INT_MAX)));
+            if (got) Handle(ev);
+        }
+        DisplayInputFireDue();
+        PollInput();
+    }
+
+    void Wake() override {
+        SDL_Event ev = {};
+        ev.type = wakeEvent_;
+        SDL_PushEvent(&ev);
+    }
+
+    bool FindHostWindowByClass(const char* className, uint32_t* hostId) override {
+        return FindX11WindowByClass(className, hostId);
+    }
+    void ActivateHostWindow(uint32_t hostId) override { ActivateX11Window(hostId); }
+
+  private:
+    HostWindow* Find(HWND hwnd) {
+        auto it = windows_.find(hwnd);
+        return it == windows_.end() ? nullptr : &it->second;
+    }
+
+    HWND FromWindowId(Uint32 id) const {
+        for (const auto& [hwnd, w] : windows_)
+            if (SDL_GetWindowID(w.window) == id) return hwnd;
+        return 0;
+    }
+
+    void ApplyIcon(HostWindow& w) {
+        if (w.icon.empty()) return;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(w.icon.data(), w.iconW, w.iconH, 32,
+                                                               w.iconW * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!icon) return;
+        SDL_SetWindowIcon(w.window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    // Window surfaces that are not 32 bits wide are rare; they get a 32-bit row first.
+    void ConvertThroughScratch(const uint8_t* src, int srcPitch, SDL_Surface* target, int left,
+                               int top, int w, int h) {
+        SDL_PixelFormat* fmt = target->format;
+        UpdateColorMap(scratchMap_, GetHardwarePalette(), SDL_PIXELFORMAT_ARGB8888,
+                       [](uint8_t r, uint8_t g, uint8_t b) {
+                           return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+                       });
+        int rowBytes = w * scale_ * 4;
+        scratch_.resize(size_t(rowBytes) * scale_);
+        for (int y = 0; y < h; y++) {
+            ConvertIndexed(src + size_t(y) * srcPitch, srcPitch, scratch_.data(), rowBytes, w, 1,
+                           scratchMap_.pixel, scale_);
+            uint8_t* dst = static_cast<uint8_t*>(target->pixels) +
+                           size_t(top + y) * scale_ * target->pitch +
+                           size_t(left) * scale_ * fmt->BytesPerPixel;
+            SDL_ConvertPixels(w * scale_, scale_, SDL_PIXELFORMAT_ARGB8888, scratch_.data(),
+                              rowBytes, fmt->format, dst, target->pitch);
+        }
+    }
+
+    static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* area, void* data) {
+        SdlDisplay* self = static_cast<SdlDisplay*>(data);
+        HWND hwnd = self->FromWindowId(SDL_GetWindowID(window));
+        HostWindow* w = self->Find(hwnd);
+        if (!w) return SDL_HITTEST_NORMAL;
+        int x = w->desc.x + area->x / self->scale_, y = w->desc.y + area->y / self->scale_;
+        return HitTestResult(SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)));
+    }
+
+    void Handle(const SDL_Event& ev) {
+        switch (ev.type) {
+        case SDL_MOUSEMOTION:
+            if (HWND hwnd = FromWindowId(ev.motion.windowID))
+                HostMouseMove(hwnd, ev.motion.x / scale_, ev.motion.y / scale_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            HWND hwnd = FromWindowId(ev.button.windowID);
+            HostButton button = ev.button.button == SDL_BUTTON_RIGHT    ? HOST_RIGHT
+                                : ev.button.button == SDL_BUTTON_MIDDLE ? HOST_MIDDLE
+                                                                        : HOST_LEFT;
+            if (hwnd && ev.button.button <= SDL_BUTTON_RIGHT)
+                HostMouseButton(hwnd, ev.button.x / scale_, ev.button.y / scale_, button,
+                                ev.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (UINT vk = VirtualKey(ev.key.keysym.sym)) HostKey(vk, ev.type == SDL_KEYDOWN);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(ev.window);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void HandleWindowEvent(const SDL_WindowEvent& ev) {
+        HWND hwnd = FromWindowId(ev.windowID);
+        HostWindow* w = Find(hwnd);
+        if (!w) return;
+        switch (ev.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            HostCloseRequest(hwnd);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!w->minimized) {
+                w->minimized = true;
+                HostMinimizeChanged(hwnd, true);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (w->minimized) {
+                w->minimized = false;
+                HostMinimizeChanged(hwnd, false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            HostActivated(hwnd);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            HostExposed(hwnd);
+            break;
+        default:
+            break;
+        }
+    }
+
+    int scale_;
+    uint32_t wakeEvent_;
+    std::map<HWND, HostWindow> windows_;
+    ColorMap map_;
+    ColorMap scratchMap_;
+    std::vector<uint8_t> scratch_;
+};
+
+Display* CreateSdl() {
+    // Ctrl+C must still end the program: SDL would turn it into a quit event nobody asks for.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The first click on an inactive window is a click, as on the platform.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "sdl display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent == Uint32(-1)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_StopTextInput();
+    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent);
+}
+
+} // namespace
+
+const DisplayBootstrap kSdlBootstrap = {"sdl", false, CreateSdl};
+
+} // namespace platform
