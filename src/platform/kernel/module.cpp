@@ -1,0 +1,259 @@
+// Modules by name: "wing.dll" becomes the shared object wing.so beside the program or in
+// ZOMRA_MODULES, opened with dlopen; registered kinds open other module files. One handle per host
+// file, counted by every LoadLibrary and FreeLibrary.
+#include "platform/kernel/module.h"
+
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/paths.h"
+
+namespace {
+
+constexpr HMODULE kFirstModule = 0x0100;
+constexpr size_t kMaxModules = 0x0F00;
+constexpr HINSTANCE kNotFound = 2;
+constexpr HINSTANCE kPathNotFound = 3;
+constexpr HINSTANCE kOutOfMemory = 8;
+constexpr HINSTANCE kBadFormat = 11;
+
+struct Module {
+    bool used = false;
+    bool program = false;
+    std::string hostPath;
+    std::string name; // module name: upper case, without directory and extension
+    void* dl = nullptr;
+    const platform::ModuleKind* kind = nullptr;
+    void* object = nullptr;
+    bool ownsObject = false;
+    int refs = 0;
+};
+
+std::mutex gMutex;
+std::vector<Module> gModules;
+std::vector<const platform::ModuleKind*> gKinds;
+
+std::string ModuleName(const std::string& path) {
+    size_t slash = path.find_last_of("/\\:");
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = base.find('.');
+    if (dot != std::string::npos) base.erase(dot);
+    for (char& c : base)
+        c = char(toupper((unsigned char)c));
+    return base;
+}
+
+Module* Find(HMODULE h) {
+    if (h < kFirstModule || size_t(h - kFirstModule) >= gModules.size()) return nullptr;
+    Module& m = gModules[h - kFirstModule];
+    return m.used ? &m : nullptr;
+}
+
+// Takes `m` only when a handle is free.
+HMODULE NewModule(Module& m) {
+    for (size_t i = 0; i < gModules.size(); ++i) {
+        if (!gModules[i].used) {
+            gModules[i] = std::move(m);
+            return HMODULE(kFirstModule + i);
+        }
+    }
+    if (gModules.size() >= kMaxModules) return 0;
+    gModules.push_back(std::move(m));
+    return HMODULE(kFirstModule + gModules.size() - 1);
+}
+
+HINSTANCE ProgramInstanceLocked() {
+    for (size_t i = 0; i < gModules.size(); ++i)
+        if (gModules[i].used && gModules[i].program) return HINSTANCE(kFirstModule + i);
+    Module m;
+    m.used = true;
+    m.program = true;
+    m.hostPath = platform::ProgramPath();
+    m.name = ModuleName(m.hostPath);
+    m.dl = dlopen(nullptr, RTLD_NOW);
+    m.refs = 1;
+    return NewModule(m);
+}
+
+struct Candidate {
+    std::string path;
+    bool sharedObject; // may be opened with dlopen
+};
+
+// Where a module file may be: names given with a directory are taken there; bare names beside the
+// program and in ZOMRA_MODULES. Data modules (resource containers) are also looked for in the
+// current, Windows and system directories, as the platform did; a shared object never is, so
+// that no file dropped into a working directory gets run.
+std::vector<Candidate> Candidates(const char* name) {
+    std::string given = name;
+    size_t slash = given.find_last_of("/\\:");
+    std::string base = slash == std::string::npos ? given : given.substr(slash + 1);
+    if (base.find('.') == std::string::npos) given += ".dll";
+    std::vector<std::string> names;
+    if (platform::EndsWithNoCase(given, ".dll"))
+        names.push_back(given.substr(0, given.size() - 4) + ".so");
+    names.push_back(given);
+
+    std::vector<Candidate> out;
+    if (slash != std::string::npos) {
+        for (const std::string& n : names) {
+            std::string host;
+            if (platform::HostPathOf(n.c_str(), &host)) out.push_back({host, true});
+        }
+        return out;
+    }
+    std::vector<std::pair<std::string, bool>> dirs;
+    dirs.push_back({platform::ProgramDir(), true});
+    if (const char* env = getenv("ZOMRA_MODULES")) {
+        std::string list = env;
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t end = list.find(':', start);
+            if (end == std::string::npos) end = list.size();
+            if (end > start) dirs.push_back({list.substr(start, end - start), true});
+            start = end + 1;
+        }
+    }
+    dirs.push_back({platform::HostCwd(), false});
+    dirs.push_back({platform::WindowsDir(), false});
+    dirs.push_back({platform::SystemDir(), false});
+    for (const auto& dir : dirs) {
+        for (const std::string& n : names) {
+            std::string found = platform::FindInDirNoCase(dir.first, n);
+            if (!found.empty()) out.push_back({dir.first + "/" + found, dir.second});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+namespace platform {
+
+void RegisterModuleKind(const ModuleKind* kind) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    for (const ModuleKind* k : gKinds)
+        if (k == kind) return;
+    gKinds.push_back(kind);
+}
+
+void* ModuleObject(HMODULE h, const ModuleKind* kind) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    Module* m = Find(h);
+    return m && m->kind == kind ? m->object : nullptr;
+}
+
+void SetModuleObject(HMODULE h, const ModuleKind* kind, void* object) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (Module* m = Find(h)) {
+        if (m->ownsObject && m->kind && m->kind->close) m->kind->close(m->object);
+        m->kind = kind;
+        m->object = object;
+        m->ownsObject = false;
+    }
+}
+
+HINSTANCE ProgramInstance() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return ProgramInstanceLocked();
+}
+
+} // namespace platform
+
+HINSTANCE LoadLibrary(LPCSTR name) {
+    if (!name || !*name) return kNotFound;
+    std::vector<Candidate> candidates = Candidates(name);
+    std::lock_guard<std::mutex> lock(gMutex);
+    bool sawFile = false;
+    bool sawDir = false;
+    for (const Candidate& c : candidates) {
+        std::string dir = c.path.substr(0, c.path.find_last_of('/') + 1);
+        if (platform::IsHostDir(dir.empty() ? "." : dir)) sawDir = true;
+        char real[PATH_MAX];
+        if (!platform::IsHostFile(c.path) || !realpath(c.path.c_str(), real)) continue;
+        sawFile = true;
+        for (size_t i = 0; i < gModules.size(); ++i) {
+            Module& m = gModules[i];
+            if (m.used && !m.program && m.hostPath == real) {
+                ++m.refs;
+                return HINSTANCE(kFirstModule + i);
+            }
+        }
+        Module m;
+        m.used = true;
+        m.hostPath = real;
+        m.name = ModuleName(name);
+        m.refs = 1;
+        for (const platform::ModuleKind* kind : gKinds) {
+            if (void* object = kind->open(real)) {
+                m.kind = kind;
+                m.object = object;
+                m.ownsObject = true;
+                break;
+            }
+        }
+        if (!m.kind && c.sharedObject && platform::EndsWithNoCase(real, ".so"))
+            m.dl = dlopen(real, RTLD_NOW | RTLD_LOCAL);
+        if (!m.kind && !m.dl) continue;
+        HMODULE h = NewModule(m);
+        if (!h) {
+            if (m.dl) dlclose(m.dl);
+            if (m.kind && m.kind->close) m.kind->close(m.object);
+            return kOutOfMemory;
+        }
+        return h;
+    }
+    if (sawFile) return kBadFormat;
+    return sawDir || candidates.empty() ? kNotFound : kPathNotFound;
+}
+
+void FreeLibrary(HINSTANCE h) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    Module* m = Find(h);
+    if (!m || m->program || --m->refs > 0) return;
+    if (m->dl) dlclose(m->dl);
+    if (m->ownsObject && m->kind && m->kind->close) m->kind->close(m->object);
+    *m = Module();
+}
+
+FARPROC GetProcAddress(HINSTANCE h, LPCSTR name) {
+    if (!name) return nullptr;
+    std::lock_guard<std::mutex> lock(gMutex);
+    Module* m = Find(h);
+    if (!m) return nullptr;
+    if (m->dl) return reinterpret_cast<FARPROC>(dlsym(m->dl, name));
+    if (m->kind && m->kind->procAddress) return m->kind->procAddress(m->object, name);
+    return nullptr;
+}
+
+HMODULE GetModuleHandle(LPCSTR name) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (!name) return ProgramInstanceLocked();
+    std::string wanted = ModuleName(name);
+    for (size_t i = 0; i < gModules.size(); ++i)
+        if (gModules[i].used && gModules[i].name == wanted) return HMODULE(kFirstModule + i);
+    return 0;
+}
+
+int GetModuleFileName(HINSTANCE h, LPSTR buf, int size) {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        Module* m = h ? Find(h) : nullptr;
+        if (h && !m) return 0;
+        path = m ? m->hostPath : platform::ProgramPath();
+    }
+    if (!buf || size <= 0) return 0;
+    size_t n = path.size() < size_t(size - 1) ? path.size() : size_t(size - 1);
+    memcpy(buf, path.c_str(), n);
+    buf[n] = 0;
+    return int(n);
+}

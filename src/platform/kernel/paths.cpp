@@ -1,0 +1,315 @@
+// Platform paths on the host: drive letters through ZOMRA_DRIVES or the Wine prefix, the current
+// drive, and every component looked up without regard to case as the platform's file system did.
+#include "platform/kernel/paths.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kDrives = 26;
+
+std::mutex gMutex;
+int gDrive = 0;                     // 0 until a drive was chosen
+std::string gDriveCwd[kDrives + 1]; // last directory made current on each drive
+
+std::string HomeDir() {
+    const char* home = getenv("HOME");
+    if (home && *home) return home;
+    struct passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "/";
+}
+
+std::string WinePrefix() {
+    const char* prefix = getenv("WINEPREFIX");
+    std::string p = prefix && *prefix ? prefix : HomeDir() + "/.wine";
+    return IsHostDir(p) ? p : std::string();
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+// ZOMRA_DRIVES: "C=/home/u/.wine/drive_c;D=/mnt/cd".
+std::string DriveFromSetting(const char* setting, int drive) {
+    const char* p = setting;
+    while (*p) {
+        const char* end = strchr(p, ';');
+        size_t len = end ? size_t(end - p) : strlen(p);
+        if (len >= 2 && p[1] == '=' && toupper((unsigned char)p[0]) == 'A' + drive - 1)
+            return std::string(p + 2, len - 2);
+        p += len;
+        if (*p == ';') ++p;
+    }
+    return std::string();
+}
+
+// Appends the components of `rest` ('\' or '/' separated) to `base`, never climbing above
+// `floor`; components that exist are matched without regard to case.
+std::string Walk(std::string base, const std::string& floor, const char* rest) {
+    bool exists = true;
+    while (*rest) {
+        while (*rest == '\\' || *rest == '/')
+            ++rest;
+        const char* end = rest;
+        while (*end && *end != '\\' && *end != '/')
+            ++end;
+        std::string part(rest, size_t(end - rest));
+        rest = end;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            size_t slash = base.find_last_of('/');
+            if (base.size() > floor.size() && slash != std::string::npos)
+                base.erase(slash == 0 ? 1 : slash);
+            exists = IsHostDir(base);
+            continue;
+        }
+        std::string found = exists ? FindInDirNoCase(base, part) : std::string();
+        if (found.empty()) {
+            exists = false;
+            found = part;
+        }
+        base = JoinPath(base, found);
+    }
+    return base;
+}
+
+int DriveOfHostDir(const std::string& dir) {
+    int best = 0;
+    size_t bestLen = 0;
+    for (int d = 1; d <= kDrives; ++d) {
+        std::string root = DriveRoot(d);
+        if (root.empty()) continue;
+        if (dir.compare(0, root.size(), root) == 0 &&
+            (dir.size() == root.size() || dir[root.size()] == '/' || root == "/") &&
+            root.size() > bestLen) {
+            best = d;
+            bestLen = root.size();
+        }
+    }
+    return best;
+}
+
+int CurrentDriveLocked() {
+    if (gDrive == 0) {
+        int d = DriveOfHostDir(HostCwd());
+        gDrive = d ? d : 3;
+    }
+    return gDrive;
+}
+
+int DriveLetter(char c) {
+    if (c >= 'a' && c <= 'z') return c - 'a' + 1;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
+    return 0;
+}
+
+// The directory a drive-relative path ("C:FOO") starts from.
+std::string DriveCwdLocked(int drive, const std::string& root) {
+    if (drive == CurrentDriveLocked()) {
+        std::string cwd = HostCwd();
+        if (DriveOfHostDir(cwd) == drive) return cwd;
+    }
+    const std::string& last = gDriveCwd[drive];
+    if (!last.empty() && last.compare(0, root.size(), root) == 0 && IsHostDir(last)) return last;
+    return root;
+}
+
+bool HostPathLocked(const char* path, std::string* out) {
+    if (!path || !*path) return false;
+    if (path[0] == '/') {
+        *out = path;
+        return true;
+    }
+    int drive = 0;
+    const char* rest = path;
+    if (DriveLetter(path[0]) && path[1] == ':') {
+        drive = DriveLetter(path[0]);
+        rest = path + 2;
+    }
+    if (drive || rest[0] == '\\') {
+        if (!drive) drive = CurrentDriveLocked();
+        std::string root = DriveRoot(drive);
+        if (root.empty()) return false;
+        if (root.size() > 1 && root.back() == '/') root.pop_back();
+        bool fromRoot = rest[0] == '\\' || rest[0] == '/';
+        std::string start = fromRoot ? root : DriveCwdLocked(drive, root);
+        *out = Walk(start, root, rest);
+        return true;
+    }
+    *out = Walk(HostCwd(), "/", rest);
+    return true;
+}
+
+} // namespace
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+bool EndsWithNoCase(const std::string& s, const char* suffix) {
+    size_t n = strlen(suffix);
+    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+bool IsHostDir(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsHostFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FindInDirNoCase(const std::string& dir, const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return std::string();
+    struct stat st;
+    if (lstat(JoinPath(dir, name).c_str(), &st) == 0) return name;
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return std::string();
+    std::string found;
+    while (struct dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+std::string DriveRoot(int drive) {
+    if (drive < 1 || drive > kDrives) return std::string();
+    std::string root;
+    const char* setting = getenv("ZOMRA_DRIVES");
+    if (setting && *setting) {
+        root = DriveFromSetting(setting, drive);
+    } else {
+        std::string prefix = WinePrefix();
+        if (!prefix.empty()) {
+            char name[3] = {char('a' + drive - 1), ':', 0};
+            root = prefix + "/dosdevices/" + name;
+        }
+    }
+    if (root.empty()) return root;
+    char real[PATH_MAX];
+    if (!realpath(root.c_str(), real) || !IsHostDir(real)) return std::string();
+    return real;
+}
+
+bool HostPathOf(const char* path, std::string* out) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return HostPathLocked(path, out);
+}
+
+std::string HostCwd() {
+    std::vector<char> buf(PATH_MAX);
+    for (;;) {
+        if (getcwd(buf.data(), buf.size())) return buf.data();
+        if (errno != ERANGE || buf.size() > (1u << 20)) return "/";
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string ProgramPath() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string();
+    buf[n] = 0;
+    return buf;
+}
+
+std::string ProgramDir() {
+    std::string p = ProgramPath();
+    size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+std::string WindowsDir() {
+    const char* env = getenv("ZOMRA_WINDIR");
+    if (env && *env) return env;
+    std::string prefix = WinePrefix();
+    if (!prefix.empty()) {
+        std::string driveC = FindInDirNoCase(prefix, "drive_c");
+        if (!driveC.empty()) {
+            std::string c = prefix + "/" + driveC;
+            std::string win = FindInDirNoCase(c, "windows");
+            if (!win.empty() && IsHostDir(c + "/" + win)) return c + "/" + win;
+        }
+    }
+    const char* xdg = getenv("XDG_CONFIG_HOME");
+    std::string config = xdg && *xdg ? xdg : HomeDir() + "/.config";
+    return config + "/zomra";
+}
+
+std::string SystemDir() {
+    std::string win = WindowsDir();
+    std::string sys = FindInDirNoCase(win, "system");
+    return JoinPath(win, sys.empty() ? "system" : sys);
+}
+
+} // namespace platform
+
+int PlatformChDir(LPCSTR path) {
+    std::lock_guard<std::mutex> lock(platform::gMutex);
+    std::string host;
+    if (!platform::HostPathLocked(path, &host) || chdir(host.c_str()) != 0) return -1;
+    std::string now = platform::HostCwd();
+    int drive = platform::DriveLetter(path[0]) && path[1] == ':' ? platform::DriveLetter(path[0])
+                                                                 : platform::DriveOfHostDir(now);
+    if (drive) platform::gDriveCwd[drive] = now;
+    return 0;
+}
+
+int PlatformChDrive(int drive) {
+    std::lock_guard<std::mutex> lock(platform::gMutex);
+    std::string root = platform::DriveRoot(drive);
+    if (root.empty()) return -1;
+    std::string dir = platform::DriveCwdLocked(drive, root);
+    if (chdir(dir.c_str()) != 0) return -1;
+    platform::gDrive = drive;
+    return 0;
+}
+
+int PlatformGetDrive() {
+    std::lock_guard<std::mutex> lock(platform::gMutex);
+    return platform::CurrentDriveLocked();
+}
+
+bool PlatformHostPath(LPCSTR path, char* out, size_t size) {
+    std::string host;
+    if (!platform::HostPathOf(path, &host) || !out || host.size() >= size) return false;
+    memcpy(out, host.c_str(), host.size() + 1);
+    return true;
+}
+
+UINT GetWindowsDirectory(LPSTR buf, UINT size) {
+    std::string dir = platform::WindowsDir();
+    if (!buf || size <= dir.size()) return UINT(dir.size() + 1); // the size a buffer needs
+    memcpy(buf, dir.c_str(), dir.size() + 1);
+    return UINT(dir.size());
+}
+
+UINT GetSystemDirectory(LPSTR buf, UINT size) {
+    std::string dir = platform::SystemDir();
+    if (!buf || size <= dir.size()) return UINT(dir.size() + 1);
+    memcpy(buf, dir.c_str(), dir.size() + 1);
+    return UINT(dir.size());
+}

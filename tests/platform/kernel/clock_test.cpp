@@ -1,0 +1,93 @@
+// The clock: a virtual clock jumps to the end of a wait and fires due events on the way; a real
+// wait sleeps until its deadline.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+// Events at given times, each fired once; records when it was fired.
+struct Events {
+    std::vector<uint32_t> at;
+    size_t next = 0;
+    std::vector<uint32_t> firedAt;
+    bool rearmSame = false; // a faulty source that never consumes its event
+};
+
+uint32_t NextDue(void* ctx) {
+    auto* e = static_cast<Events*>(ctx);
+    return e->next < e->at.size() ? e->at[e->next] : UINT32_MAX;
+}
+
+void Fire(void* ctx, uint32_t now) {
+    auto* e = static_cast<Events*>(ctx);
+    e->firedAt.push_back(now);
+    if (!e->rearmSame) ++e->next;
+}
+
+class ClockTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        platform::ClockSetDueSource(nullptr);
+        platform::ClockReset(false);
+    }
+};
+
+TEST_F(ClockTest, VirtualWaitFiresDueEventsAtTheirTime) {
+    platform::ClockReset(true);
+    Events e;
+    e.at = {10, 10, 25, 500};
+    platform::ClockDueSource src{NextDue, Fire, &e};
+    platform::ClockSetDueSource(&src);
+    EXPECT_EQ(GetTickCount(), 0u);
+    EXPECT_EQ(GetTickCount(), 0u); // virtual time stands still outside waits
+    platform::ClockWaitUntil(100);
+    EXPECT_EQ(platform::ClockNowMs(), 100u);
+    EXPECT_EQ(e.firedAt, (std::vector<uint32_t>{10, 10, 25}));
+    platform::ClockAdvance(400);
+    EXPECT_EQ(e.firedAt.back(), 500u);
+    platform::ClockWaitUntil(50); // a deadline in the past returns at once
+    EXPECT_EQ(platform::ClockNowMs(), 500u);
+}
+
+TEST_F(ClockTest, SourceThatNeverConsumesItsEventDoesNotStallTheWait) {
+    platform::ClockReset(true);
+    Events e;
+    e.at = {5};
+    e.rearmSame = true;
+    platform::ClockDueSource src{NextDue, Fire, &e};
+    platform::ClockSetDueSource(&src);
+    platform::ClockWaitUntil(20);
+    EXPECT_EQ(platform::ClockNowMs(), 20u);
+    EXPECT_FALSE(e.firedAt.empty());
+}
+
+TEST_F(ClockTest, VirtualWaitAcrossTheWrap) {
+    platform::ClockReset(true);
+    platform::ClockAdvance(0x7FFFFFFFu); // a wait spans at most half the counter
+    platform::ClockAdvance(0x7FFFFFF1u);
+    ASSERT_EQ(platform::ClockNowMs(), 0xFFFFFFF0u);
+    Events e;
+    e.at = {0xFFFFFFF8u, 4};
+    platform::ClockDueSource src{NextDue, Fire, &e};
+    platform::ClockSetDueSource(&src);
+    platform::ClockWaitUntil(8);
+    EXPECT_EQ(platform::ClockNowMs(), 8u);
+    EXPECT_EQ(e.firedAt, (std::vector<uint32_t>{0xFFFFFFF8u, 4}));
+}
+
+TEST_F(ClockTest, RealWaitReachesItsDeadlineAndAdvanceDoesNothing) {
+    platform::ClockReset(false);
+    EXPECT_FALSE(platform::ClockIsVirtual());
+    uint32_t start = platform::ClockNowMs();
+    platform::ClockWaitUntil(start + 30);
+    EXPECT_GE(platform::ClockNowMs() - start, 30u);
+    uint32_t before = platform::ClockNowMs();
+    platform::ClockAdvance(100000);
+    EXPECT_LT(platform::ClockNowMs() - before, 100000u);
+}
+
+} // namespace
