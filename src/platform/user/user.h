@@ -716,8 +716,8 @@ void GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 #define IDYES 6
 #define IDNO 7
 
-// The class of message box windows; their buttons are child windows of class "Button" whose
-// identifiers are the answers (IDOK ...).
+// The class of message box windows. The body text is the box's window text; its buttons are child
+// windows whose texts are the captions ("OK" ...) and whose identifiers are the answers (IDOK ...).
 #define MESSAGEBOX_CLASS "#32770"
 
 // A modal top-level window that pumps input until answered; the result is IDOK, IDCANCEL ... (0
