@@ -1,0 +1,40 @@
+// Window dumps: the state of every window and of every program started, as JSON.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace platform {
+
+struct DumpWindow {
+    HWND hwnd = 0;
+    std::string className;
+    std::string title;
+    std::string text;
+    bool visible = false, enabled = false, minimized = false, active = false, focus = false;
+    RECT rect = {}; // desktop
+    int clientW = 0, clientH = 0;
+    std::vector<DumpWindow> children;
+};
+
+struct DumpStart {
+    std::string program;
+    std::vector<std::string> argv;
+    std::string cwd;
+    int result = 0;
+};
+
+// {"time": ticks, "windows": [...], "started": [...]}. Window texts are the platform's 8-bit
+// characters and come out as their Unicode equivalents; host strings are UTF-8 already.
+std::string DumpJson(uint32_t ticks, const std::vector<DumpWindow>& windows,
+                     const std::vector<DumpStart>& started);
+
+// Every top-level window, topmost first, with its children.
+std::vector<DumpWindow> CollectWindows();
+// Every program start so far.
+std::vector<DumpStart> CollectStarts();
+
+} // namespace platform

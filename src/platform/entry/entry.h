@@ -1,0 +1,16 @@
+// The program's own entry, called by the platform's main() once the display, the session script
+// and the running-copy test are set up. Its result is the process's exit status.
+#pragma once
+
+#include "platform/wintypes.h"
+
+int WINMAIN(HINSTANCE hCurInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+
+namespace platform {
+
+// Whether another copy of the program named `program` runs for this user: the first caller takes
+// a lock in $XDG_RUNTIME_DIR (else /tmp/zomra-<uid>) and holds it until the process ends; programs
+// it starts do not inherit it. False as well when no lock can be made at all.
+bool AnotherCopyRuns(const char* program);
+
+} // namespace platform
