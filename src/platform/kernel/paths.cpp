@@ -132,8 +132,10 @@ std::string DriveCwdLocked(int drive, const std::string& root) {
 
 bool HostPathLocked(const char* path, std::string* out) {
     if (!path || !*path) return false;
+    // A host path stays off the drive map, but the platform's programs append to it with
+    // backslashes ("/opt/tavrel\README.TXT"), so it is walked like any other.
     if (path[0] == '/') {
-        *out = path;
+        *out = Walk("/", "/", path + 1);
         return true;
     }
     int drive = 0;

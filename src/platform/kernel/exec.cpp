@@ -1,0 +1,304 @@
+// WinExec: one named program, searched like the platform did, started directly (never through a
+// shell) in the current directory, and not waited for; Windows executables through wine.
+#include "platform/kernel/exec.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/paths.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr UINT kStarted = 33;
+constexpr UINT kOutOfMemory = 8;
+constexpr UINT kFileNotFound = 2;
+constexpr UINT kPathNotFound = 3;
+constexpr UINT kAccessDenied = 5;
+constexpr UINT kBadFormat = 11;
+
+std::mutex gMutex;
+std::vector<platform::StartedProgram> gStarted;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A program name without an extension means an .EXE, as on the platform; the name as written is
+// tried after it for host programs.
+std::vector<std::string> NameForms(const std::string& name) {
+    size_t slash = name.find_last_of("\\/:");
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (base.find('.') == std::string::npos) return {name + ".EXE", name};
+    return {name};
+}
+
+// A host program by exact name along PATH (wine, xdg-open).
+std::string FindOnPath(const char* name) {
+    const char* path = getenv("PATH");
+    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        std::string dir = end > start ? list.substr(start, end - start) : ".";
+        std::string candidate = dir + "/" + name;
+        if (platform::IsHostFile(candidate) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+std::vector<std::string> SearchDirs() {
+    std::vector<std::string> dirs = {platform::HostCwd(), platform::WindowsDir(),
+                                     platform::SystemDir(), platform::ProgramDir()};
+    const char* path = getenv("PATH");
+    std::string list = path ? path : "";
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) dirs.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return dirs;
+}
+
+// The host file of the program named, or the platform's error code.
+UINT FindProgram(const std::string& name, std::string* out) {
+    bool hasDir = name.find_first_of("\\/:") != std::string::npos;
+    if (hasDir) {
+        bool dirSeen = false;
+        for (const std::string& form : NameForms(name)) {
+            std::string host;
+            if (!platform::HostPathOf(form.c_str(), &host)) continue;
+            if (platform::IsHostFile(host)) {
+                *out = host;
+                return 0;
+            }
+            size_t slash = host.find_last_of('/');
+            if (platform::IsHostDir(slash == 0 ? "/" : host.substr(0, slash))) dirSeen = true;
+        }
+        return dirSeen ? kFileNotFound : kPathNotFound;
+    }
+    for (const std::string& dir : SearchDirs()) {
+        for (const std::string& form : NameForms(name)) {
+            std::string found = platform::FindInDirNoCase(dir, form);
+            if (!found.empty() && platform::IsHostFile(dir + "/" + found)) {
+                *out = dir + "/" + found;
+                return 0;
+            }
+        }
+    }
+    return kFileNotFound;
+}
+
+enum class Kind { Windows, Host, Other };
+
+Kind KindOf(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return Kind::Other;
+    unsigned char head[4] = {};
+    size_t n = fread(head, 1, sizeof head, f);
+    fclose(f);
+    if (n >= 2 && head[0] == 'M' && head[1] == 'Z') return Kind::Windows;
+    if ((n >= 2 && head[0] == '#' && head[1] == '!') || (n == 4 && memcmp(head,
+                                                                          "\x7f"
+                                                                          "ELF",
+                                                                          4) == 0))
+        return Kind::Host;
+    return Kind::Other;
+}
+
+UINT SpawnError(int err) {
+    switch (err) {
+    case ENOMEM:
+    case EAGAIN:
+        return kOutOfMemory;
+    case EACCES:
+    case EPERM:
+        return kAccessDenied;
+    case ENOEXEC:
+        return kBadFormat;
+    default:
+        return kFileNotFound;
+    }
+}
+
+// Starts argv[0] in `cwd` with none of our descriptors but the standard three, and reaps it when
+// it ends.
+UINT Spawn(const std::vector<std::string>& argv, const std::string& cwd) {
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return kOutOfMemory;
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int err = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) return SpawnError(err);
+    std::thread([pid] {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return kStarted;
+}
+
+bool IsNotepad(const std::string& name) {
+    size_t slash = name.find_last_of("\\/:");
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    return platform::EqualNoCase(base, "notepad.exe") || platform::EqualNoCase(base, "notepad");
+}
+
+void Record(const std::string& program, const std::vector<std::string>& argv,
+            const std::string& cwd, UINT result) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gStarted.push_back({program, argv, cwd, result});
+}
+
+} // namespace
+
+namespace platform {
+
+std::vector<StartedProgram> StartedPrograms() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    return gStarted;
+}
+
+std::vector<std::string> SplitCommandLine(const char* cmdLine) {
+    std::vector<std::string> out;
+    if (!cmdLine) return out;
+    const char* p = cmdLine;
+    while (IsBlank(*p))
+        ++p;
+    if (!*p) return out;
+    std::string program;
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"')
+            program += *p++;
+        if (*p == '"') ++p;
+    } else {
+        while (*p && !IsBlank(*p))
+            program += *p++;
+    }
+    out.push_back(program);
+    for (;;) {
+        while (IsBlank(*p))
+            ++p;
+        if (!*p) break;
+        std::string arg;
+        bool quoted = false;
+        while (*p && (quoted || !IsBlank(*p))) {
+            if (*p == '\\') {
+                size_t slashes = 0;
+                while (*p == '\\') {
+                    ++slashes;
+                    ++p;
+                }
+                if (*p == '"') {
+                    arg.append(slashes / 2, '\\');
+                    if (slashes % 2) {
+                        arg += '"';
+                        ++p;
+                    }
+                } else {
+                    arg.append(slashes, '\\');
+                }
+            } else if (*p == '"') {
+                // Within quotes, a doubled quote is one literal quote, as the run-time had it.
+                if (quoted && p[1] == '"') {
+                    arg += '"';
+                    p += 2;
+                } else {
+                    quoted = !quoted;
+                    ++p;
+                }
+            } else {
+                arg += *p++;
+            }
+        }
+        out.push_back(arg);
+    }
+    return out;
+}
+
+} // namespace platform
+
+UINT WinExec(LPCSTR cmdLine, UINT) {
+    std::vector<std::string> words = platform::SplitCommandLine(cmdLine);
+    std::string cwd = platform::HostCwd();
+    if (words.empty() || words[0].empty()) {
+        Record(words.empty() ? "" : words[0], {}, cwd, kFileNotFound);
+        return kFileNotFound;
+    }
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    std::string program;
+    UINT missing = FindProgram(words[0], &program);
+    std::vector<std::string> argv;
+    if (missing) {
+        if (!IsNotepad(words[0])) {
+            Record(words[0], {}, cwd, missing);
+            return missing;
+        }
+        // No Notepad here: the host's text viewer shows the file.
+        const char* viewer = getenv("ZOMRA_NOTEPAD");
+        if (viewer && *viewer) {
+            program = viewer;
+            argv.push_back(viewer);
+        } else {
+            program = FindOnPath("xdg-open");
+            if (program.empty()) {
+                Record(words[0], {}, cwd, kFileNotFound);
+                return kFileNotFound;
+            }
+            argv.push_back(program);
+        }
+        for (const std::string& a : args) {
+            std::string host;
+            argv.push_back(platform::HostPathOf(a.c_str(), &host) ? host : a);
+        }
+    } else {
+        switch (KindOf(program)) {
+        case Kind::Windows: {
+            std::string wine = FindOnPath("wine");
+            if (wine.empty()) {
+                Record(program, {}, cwd, kBadFormat);
+                return kBadFormat;
+            }
+            argv = {wine, program};
+            break;
+        }
+        case Kind::Host:
+            if (access(program.c_str(), X_OK) != 0) {
+                Record(program, {}, cwd, kAccessDenied);
+                return kAccessDenied;
+            }
+            argv = {program};
+            break;
+        case Kind::Other:
+            Record(program, {}, cwd, kBadFormat);
+            return kBadFormat;
+        }
+        argv.insert(argv.end(), args.begin(), args.end());
+    }
+    UINT result = Spawn(argv, cwd);
+    Record(program, result >= 32 ? argv : std::vector<std::string>(), cwd, result);
+    return result;
+}

@@ -1,0 +1,221 @@
+// Program start: real little programs (shell scripts) record what they were given, so the tests
+// see the split of the command text, the search order, the drive mapping and the working folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/kernel/exec.h"
+#include "platform/kernel/kernel.h"
+#include "tempdir.h"
+
+namespace {
+
+class ExecTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        oldCwd = buf;
+        const char* path = getenv("PATH");
+        oldPath = path ? path : "";
+        mkdir((dir / "win").c_str(), 0755);
+        mkdir((dir / "win/SYSTEM").c_str(), 0755);
+        mkdir((dir / "work").c_str(), 0755);
+        mkdir((dir / "bin").c_str(), 0755);
+        setenv("ZOMRA_WINDIR", (dir / "win").c_str(), 1);
+        // Only our folder: nothing of the machine (wine, xdg-open) is found.
+        setenv("PATH", (dir / "bin").c_str(), 1);
+        unsetenv("ZOMRA_NOTEPAD");
+        unsetenv("ZOMRA_DRIVES");
+        ASSERT_EQ(chdir((dir / "work").c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(oldCwd.c_str()), 0);
+        setenv("PATH", oldPath.c_str(), 1);
+        unsetenv("ZOMRA_WINDIR");
+        unsetenv("ZOMRA_DRIVES");
+        unsetenv("ZOMRA_NOTEPAD");
+    }
+
+    // A program at `rel` that writes its tag, working folder and arguments to record.txt.
+    std::string Program(const std::string& rel, const std::string& tag) {
+        std::string record = dir / "record.txt";
+        std::string script = "#!/bin/sh\n{\n  printf '%s\\n' '" + tag +
+                             "'\n  pwd\n  for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+                             "  printf 'END\\n'\n} > '" +
+                             record + "'\n";
+        std::string p = dir.Write(rel, script);
+        chmod(p.c_str(), 0755);
+        return p;
+    }
+
+    // What the last program recorded: tag, cwd, then its arguments; empty when none ran.
+    std::vector<std::string> Recorded() {
+        std::string record = dir / "record.txt";
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in(record);
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            if (!lines.empty() && lines.back() == "END") {
+                lines.pop_back();
+                remove(record.c_str());
+                return lines;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {};
+    }
+
+    TempDir dir;
+    std::string oldCwd, oldPath;
+};
+
+struct SplitCase {
+    const char* command;
+    std::vector<std::string> args;
+};
+
+const SplitCase kSplits[] = {
+    {"prog.exe a b", {"[a]", "[b]"}},
+    {"PROG  \t \"a b\"   c ", {"[a b]", "[c]"}},
+    {"\"Prog.Exe\" x", {"[x]"}},
+    {"PROG.EXE a\\\"b", {"[a\"b]"}},
+    {"PROG.EXE \"a\\\\\" b", {"[a\\]", "[b]"}},
+    {"PROG.EXE a\\\\b c\\", {"[a\\\\b]", "[c\\]"}},
+    {"PROG.EXE \"say \"\"hi\"\"\"", {"[say \"hi\"]"}},
+    {"PROG.EXE ; touch pwned", {"[;]", "[touch]", "[pwned]"}},
+    {"PROG.EXE $(touch pwned) `touch pwned` ${HOME}",
+     {"[$(touch]", "[pwned)]", "[`touch]", "[pwned`]", "[${HOME}]"}},
+    {"PROG.EXE a|b&&c>d <e 'f g'", {"[a|b&&c>d]", "[<e]", "['f]", "[g']"}},
+};
+
+TEST_F(ExecTest, OnlyTheNamedProgramStartsWithItsArgumentsExactly) {
+    Program("work/PROG.EXE", "prog");
+    for (const SplitCase& c : kSplits) {
+        SCOPED_TRACE(c.command);
+        ASSERT_GE(WinExec(c.command, SW_SHOWNORMAL), 32u);
+        std::vector<std::string> got = Recorded();
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got[0], "prog");
+        EXPECT_EQ(got[1], dir / "work");
+        EXPECT_EQ(std::vector<std::string>(got.begin() + 2, got.end()), c.args);
+    }
+    EXPECT_FALSE(access((dir / "work/pwned").c_str(), F_OK) == 0);
+}
+
+TEST_F(ExecTest, SearchOrderCurrentWindowsSystemThenPath) {
+    Program("work/Tool.exe", "cwd");
+    Program("win/TOOL.EXE", "windows");
+    Program("win/SYSTEM/tool.EXE", "system");
+    Program("bin/tool.exe", "path");
+    const char* order[] = {"work/Tool.exe", "win/TOOL.EXE", "win/SYSTEM/tool.EXE", "bin/tool.exe"};
+    const char* tags[] = {"cwd", "windows", "system", "path"};
+    for (size_t i = 0; i < std::size(order); ++i) {
+        SCOPED_TRACE(tags[i]);
+        ASSERT_GE(WinExec("TOOL.EXE", SW_SHOWNORMAL), 32u);
+        std::vector<std::string> got = Recorded();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got[0], tags[i]);
+        remove((dir / order[i]).c_str());
+    }
+    EXPECT_EQ(WinExec("TOOL.EXE", SW_SHOWNORMAL), 2u);
+}
+
+TEST_F(ExecTest, DrivesMapPathsAndTheCurrentDriveIsKept) {
+    mkdir((dir / "d").c_str(), 0755);
+    mkdir((dir / "d/Games").c_str(), 0755);
+    mkdir((dir / "d/Games/Tavrel").c_str(), 0755);
+    setenv("ZOMRA_DRIVES", ("C=" + dir.path() + "/work;D=" + dir.path() + "/d").c_str(), 1);
+    Program("d/Games/Tavrel/TAVREL.EXE", "game");
+
+    ASSERT_GE(WinExec("d:\\games\\tavrel\\tavrel.exe one", SW_SHOWNORMAL), 32u);
+    std::vector<std::string> got = Recorded();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1], dir / "work"); // the caller's current folder, not the program's
+    EXPECT_EQ(got[2], "[one]");
+
+    ASSERT_EQ(PlatformChDir("d:\\games\\tavrel"), 0);
+    ASSERT_EQ(PlatformChDrive(4), 0);
+    EXPECT_EQ(PlatformGetDrive(), 4);
+    ASSERT_GE(WinExec("\\GAMES\\TAVREL\\TAVREL.EXE", SW_SHOWNORMAL), 32u);
+    got = Recorded();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], dir / "d/Games/Tavrel");
+
+    ASSERT_EQ(PlatformChDrive(3), 0);
+    EXPECT_EQ(platform::StartedPrograms().back().cwd, dir / "d/Games/Tavrel");
+    char host[512];
+    ASSERT_TRUE(PlatformHostPath("c:\\x\\..\\y", host, sizeof host));
+    EXPECT_EQ(std::string(host), dir / "work/y");
+    EXPECT_FALSE(PlatformHostPath("c:\\y", host, 4)); // never past the buffer
+    EXPECT_FALSE(PlatformHostPath("Q:\\Y", host, sizeof host));
+    EXPECT_NE(PlatformChDrive(17), 0);
+    EXPECT_EQ(PlatformGetDrive(), 3);
+    ASSERT_EQ(PlatformChDrive(4), 0); // back to the folder D had
+    char cwd[512];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(cwd), dir / "d/Games/Tavrel");
+}
+
+TEST_F(ExecTest, FailuresGiveThePlatformsCodes) {
+    dir.Write("work/JUNK.EXE", "just text");
+    chmod((dir / "work/JUNK.EXE").c_str(), 0755);
+    dir.Write("work/WIN.EXE", "MZ\x90\x00");
+    Program("work/NOEXEC.EXE", "x");
+    chmod((dir / "work/NOEXEC.EXE").c_str(), 0644);
+    setenv("ZOMRA_DRIVES", ("C=" + dir.path() + "/work").c_str(), 1);
+    struct {
+        const char* command;
+        UINT result;
+    } cases[] = {
+        {"", 2},
+        {"   ", 2},
+        {"NOSUCH.EXE", 2},
+        {"C:\\NODIR\\X.EXE", 3},
+        {"C:\\NOSUCH.EXE", 2},
+        {"Q:\\X.EXE", 3},
+        {"JUNK.EXE", 11},
+        {"WIN.EXE", 11}, // no wine on PATH
+        {"NOEXEC.EXE", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(WinExec(c.command, SW_SHOWNORMAL), c.result);
+        EXPECT_EQ(platform::StartedPrograms().back().result, c.result);
+        EXPECT_TRUE(platform::StartedPrograms().back().argv.empty());
+    }
+}
+
+TEST_F(ExecTest, NotepadFoundNowhereOpensTheFileWithTheViewer) {
+    mkdir((dir / "d").c_str(), 0755);
+    setenv("ZOMRA_DRIVES", ("D=" + dir.path() + "/d").c_str(), 1);
+    dir.Write("d/ReadMe.txt", "hello");
+    std::string viewer = Program("bin/viewer", "viewer");
+    EXPECT_EQ(WinExec("NOTEPAD.EXE D:\\README.TXT", SW_SHOWNORMAL), 2u); // no xdg-open here
+    setenv("ZOMRA_NOTEPAD", viewer.c_str(), 1);
+    ASSERT_GE(WinExec("NOTEPAD.EXE D:\\README.TXT", SW_SHOWNORMAL), 32u);
+    std::vector<std::string> got = Recorded();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2], "[" + dir / "d/ReadMe.txt" + "]");
+    platform::StartedProgram last = platform::StartedPrograms().back();
+    EXPECT_EQ(last.program, viewer);
+    EXPECT_EQ(last.argv, (std::vector<std::string>{viewer, dir / "d/ReadMe.txt"}));
+    // A Notepad that exists is the one that runs.
+    Program("win/notepad.exe", "notepad");
+    ASSERT_GE(WinExec("NOTEPAD.EXE D:\\README.TXT", SW_SHOWNORMAL), 32u);
+    got = Recorded();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "notepad");
+}
+
+} // namespace
