@@ -1,0 +1,49 @@
+// Working surfaces of the art generator.
+#include "canvas.h"
+
+#include <algorithm>
+
+namespace artgen {
+
+float clampf(float v, float lo, float hi) {
+    return std::min(hi, std::max(lo, v));
+}
+
+float smoothstep(float e0, float e1, float x) {
+    float t = clampf((x - e0) / (e1 - e0), 0.f, 1.f);
+    return t * t * (3 - 2 * t);
+}
+
+Canvas::Canvas(int w, int h) : w_(w), h_(h), px_(std::size_t(w) * h), a_(std::size_t(w) * h, 0.f) {}
+
+void Canvas::blend(int x, int y, Rgb c, float t) {
+    if (!inside(x, y) || t <= 0) return;
+    t = std::min(t, 1.f);
+    Rgb& p = at(x, y);
+    float& a = alpha(x, y);
+    p = mix(p, c, t);
+    a = a + (1 - a) * t;
+}
+
+void Canvas::fill(Rgb c) {
+    std::fill(px_.begin(), px_.end(), c);
+    std::fill(a_.begin(), a_.end(), 1.f);
+}
+
+Picture makePicture(int w, int h, uint8_t fillIndex) {
+    Picture p;
+    p.w = w;
+    p.h = h;
+    p.px.assign(std::size_t(w) * h, fillIndex);
+    return p;
+}
+
+void blit(Picture& dst, const Picture& src, int dx, int dy) {
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x) {
+            int tx = dx + x, ty = dy + y;
+            if (tx >= 0 && ty >= 0 && tx < dst.w && ty < dst.h) dst.at(tx, ty) = src.at(x, y);
+        }
+}
+
+} // namespace artgen
