@@ -104,14 +104,13 @@ void MSSETCLIENTDRAGHEIGHT(MSScreenPort* p, Int height);
 void MSSETCLIENTSIZEWIDTH(MSScreenPort* p, Int width);
 void MSSETTOPMOSTCHILD(MSScreenPort* parent, MSScreenPort* child);
 
-// ---- background, palette, menu and icon --------------------------------------------------
+// ---- background, palette and icon --------------------------------------------------
 void MSSETBACKGROUND(MSScreenPort* p, char color);
 // These three must be given a record.
 void MSSETTILING(MSScreenPort* p, GRPort* port);
 void MSSETNCTILING(MSScreenPort* p, GRPort* port);
 void MSSETCENTERTILE(MSScreenPort* p, GRPort* port);
 void MSASSIGNPAL(MSScreenPort* p, Handle hPal);
-void MSSETMENU(MSScreenPort* p, Handle hMenu);
 void MSSETICON(MSScreenPort* p, UInt ID);
 
 // ---- cursors -----------------------------------------------------------------------------
