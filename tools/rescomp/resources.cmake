@@ -1,0 +1,76 @@
+# zomra_resources(<target> <manifest>): compiles the manifest into a resource container and links
+# it into <target> as the program's own resources. Include this file where it is used:
+#   include(${CMAKE_SOURCE_DIR}/tools/rescomp/resources.cmake)
+include_guard(GLOBAL)
+
+function(zomra_resources target manifest)
+  get_filename_component(manifest ${manifest} ABSOLUTE)
+  get_filename_component(base ${manifest} DIRECTORY)
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}_res)
+  set(container ${gen}/${target}.res)
+  file(MAKE_DIRECTORY ${gen})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+
+  # The sources named in the manifest, and the converted ones the build makes first.
+  file(STRINGS ${manifest} lines)
+  set(deps ${manifest})
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(REGEX MATCH "^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+(giftopic[ \t]+)?\"?([^\"{} \t]+)\"?[ \t]*$"
+           found "${line}")
+    if(NOT found)
+      continue()
+    endif()
+    set(src ${CMAKE_MATCH_2})
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${base}/${src})
+    endif()
+    if(CMAKE_MATCH_1)
+      get_filename_component(stem ${src} NAME_WE)
+      add_custom_command(OUTPUT ${gen}/${stem}.pic
+                         COMMAND giftopic ${src} ${gen}/${stem}.pic
+                         DEPENDS giftopic ${src}
+                         COMMENT "Converting ${stem} into a picture" VERBATIM)
+      list(APPEND deps ${gen}/${stem}.pic)
+    else()
+      list(APPEND deps ${src})
+    endif()
+  endforeach()
+
+  add_custom_command(OUTPUT ${container}
+                     COMMAND rescomp -g ${gen} ${manifest} ${container}
+                     DEPENDS rescomp ${deps}
+                     COMMENT "Compiling the resources of ${target}" VERBATIM)
+
+  # The container's bytes go into the program with .incbin; a static object registers them.
+  set(stub ${gen}/${target}_resources.cpp)
+  file(WRITE ${stub}.in
+"// Generated: the program's own resource container, linked in.
+#include <cstddef>
+#include <cstdint>
+
+#include \"platform/kernel/resource.h\"
+
+__asm__(\".pushsection .rodata\\n\"
+        \".balign 16\\n\"
+        \"zomraProgramResourcesBegin:\\n\"
+        \".incbin \\\"${container}\\\"\\n\"
+        \"zomraProgramResourcesEnd:\\n\"
+        \".popsection\\n\");
+
+extern \"C\" const uint8_t zomraProgramResourcesBegin[];
+extern \"C\" const uint8_t zomraProgramResourcesEnd[];
+
+namespace {
+struct Register {
+    Register() {
+        platform::SetProgramResources(zomraProgramResourcesBegin,
+                                      size_t(zomraProgramResourcesEnd - zomraProgramResourcesBegin));
+    }
+} gRegister;
+} // namespace
+")
+  configure_file(${stub}.in ${stub} COPYONLY)
+  set_source_files_properties(${stub} PROPERTIES OBJECT_DEPENDS ${container})
+  target_sources(${target} PRIVATE ${stub})
+endfunction()
