@@ -325,6 +325,8 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void* out);
 // A bitmap from BMP file data (BITMAPFILEHEADER first) or a packed DIB (BITMAPINFOHEADER first),
 // made device-compatible through the system palette; 0 for damaged data.
 HBITMAP CreateBitmapFromDIBData(const void* data, DWORD size);
+// A bitmap resource (BITMAP: a whole BMP file) of a module.
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 // ---- fonts and text
 // ------------------------------------------------------------------------------
@@ -457,8 +459,8 @@ int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
 // ---- icons and cursors
 // ----------------------------------------------------------------------------
 // The stock names (IDI_APPLICATION, IDC_ARROW ...) are those of the window manager.
-// Stock icons and cursors (instance 0); a program's own ones come from resources through the
-// ICO/CUR forms below.
+// Stock icons and cursors (instance 0), or a module's ICON and CURSOR resources (whole ICO and
+// CUR files).
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 // Icon (ICO) or cursor (CUR) file data: the image nearest to 32 × 32; 0 for damaged data.

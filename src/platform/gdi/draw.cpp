@@ -1,0 +1,286 @@
+// Lines, shapes, fills and single pixels, with pens, brushes and the mix modes.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gdi/draw.h"
+
+namespace platform::gdi {
+
+namespace {
+
+uint8_t Rop2(int mode, uint8_t p, uint8_t d) {
+    int table = mode - 1; // bit (p << 1 | d) of the 4-bit truth table
+    uint8_t r = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (!(table & (1 << k))) continue;
+        r |= (k & 2 ? p : (uint8_t)~p) & (k & 1 ? d : (uint8_t)~d);
+    }
+    return r;
+}
+
+bool InClip(const Target& t, int x, int y) {
+    for (const RECT& r : t.clip)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+}
+
+} // namespace
+
+bool BrushPattern::Make(DC* dc, const Target& t, HBRUSH h) {
+    Brush* b = LookupAs<Brush>(h, ObjType::Brush);
+    if (!b || b->style == BS_NULL) return false;
+    if (b->style != BS_PATTERN || b->pattern.empty()) {
+        solid = true;
+        color = ResolveColor(dc, t, b->color);
+        return true;
+    }
+    solid = false;
+    w = b->patW;
+    h_ = b->patH;
+    pix.resize(b->pattern.size());
+    uint8_t fg = 0, bg = 0;
+    if (b->patMono) {
+        fg = ResolveColor(dc, t, dc->st.textColor);
+        bg = ResolveColor(dc, t, dc->st.bkColor);
+    }
+    for (size_t i = 0; i < pix.size(); ++i) {
+        uint8_t v = b->pattern[i];
+        if (b->patMono)
+            pix[i] = v ? bg : fg;
+        else if (t.space == Space::Device)
+            pix[i] = v;
+        else
+            pix[i] = ResolveColor(dc, t, GetHardwarePaletteRGB(v));
+    }
+    return true;
+}
+
+COLORREF GetHardwarePaletteRGB(uint8_t v) {
+    const uint8_t* c = GetHardwarePalette().rgb[v];
+    return RGB(c[0], c[1], c[2]);
+}
+
+void PaintRect(Target& t, const RECT& r, const BrushPattern& pat, uint8_t rop) {
+    for (const RECT& c : ClipTo(t, r)) {
+        int w = c.right - c.left;
+        for (int y = c.top; y < c.bottom; ++y) {
+            uint8_t* d = t.At(c.left, y);
+            if (pat.solid && rop == 0xF0) {
+                std::fill(d, d + w, pat.color);
+                continue;
+            }
+            for (int x = c.left; x < c.right; ++x, ++d) {
+                uint8_t p = pat.At(x, y);
+                *d = Rop3(rop, p, 0, *d);
+            }
+        }
+        t.Touch(c.left, c.top, c.right, c.bottom);
+    }
+}
+
+void PlotPen(Target& t, const PenInk& ink, int x, int y) {
+    int half = (ink.width - 1) / 2;
+    for (int yy = y - half; yy < y - half + ink.width; ++yy)
+        for (int xx = x - half; xx < x - half + ink.width; ++xx) {
+            if (!InClip(t, xx, yy)) continue;
+            uint8_t* d = t.At(xx, yy);
+            *d = ink.mode == R2_COPYPEN ? ink.color : Rop2(ink.mode, ink.color, *d);
+            t.Touch(xx, yy, xx + 1, yy + 1);
+        }
+}
+
+bool PenInk::Make(DC* dc, const Target& t) {
+    Pen* p = LookupAs<Pen>(dc->st.pen, ObjType::Pen);
+    if (!p || p->style == PS_NULL) return false;
+    color = ResolveColor(dc, t, p->color);
+    width = p->width;
+    mode = dc->st.rop2;
+    return true;
+}
+
+// A line from (x0, y0) towards (x1, y1) in target coordinates; the end point is left out.
+void DrawLine(Target& t, const PenInk& ink, int x0, int y0, int x1, int y1) {
+    int dx = abs(x1 - x0), dy = abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    if (dy == 0 && ink.width == 1 && ink.mode == R2_COPYPEN) {
+        // Horizontal runs, clipped as spans.
+        int l = sx > 0 ? x0 : x1 + 1;
+        int r = sx > 0 ? x1 : x0 + 1;
+        for (const RECT& c :
+             ClipTo(t, RECT{(int16_t)l, (int16_t)y0, (int16_t)r, (int16_t)(y0 + 1)})) {
+            std::fill(t.At(c.left, y0), t.At(c.right, y0), ink.color);
+            t.Touch(c.left, c.top, c.right, c.bottom);
+        }
+        return;
+    }
+    int err = dx - dy;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        PlotPen(t, ink, x, y);
+        int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+} // namespace platform::gdi
+
+using namespace platform;
+using namespace platform::gdi;
+
+DWORD MoveTo(HDC hdc, int x, int y) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc) return 0;
+    DWORD old = (DWORD)MAKELONG(dc->st.posX, dc->st.posY);
+    dc->st.posX = x;
+    dc->st.posY = y;
+    return old;
+}
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc) return FALSE;
+    if (previous) *previous = POINT{(int16_t)dc->st.posX, (int16_t)dc->st.posY};
+    dc->st.posX = x;
+    dc->st.posY = y;
+    return TRUE;
+}
+
+DWORD GetCurrentPosition(HDC hdc) {
+    DC* dc = GetDCObj(hdc);
+    return dc ? (DWORD)MAKELONG(dc->st.posX, dc->st.posY) : 0;
+}
+
+BOOL GetCurrentPositionEx(HDC hdc, POINT* out) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc || !out) return FALSE;
+    *out = POINT{(int16_t)dc->st.posX, (int16_t)dc->st.posY};
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc) return FALSE;
+    int x0 = dc->st.posX, y0 = dc->st.posY;
+    dc->st.posX = x;
+    dc->st.posY = y;
+    Target t;
+    PenInk ink;
+    if (!AcquireTarget(dc, &t) || !ink.Make(dc, t)) return TRUE;
+    DrawLine(t, ink, x0 + t.originX, y0 + t.originY, x + t.originX, y + t.originY);
+    t.Flush();
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc || !points || count < 2) return FALSE;
+    Target t;
+    PenInk ink;
+    if (!AcquireTarget(dc, &t) || !ink.Make(dc, t)) return TRUE;
+    for (int i = 1; i < count; ++i)
+        DrawLine(t, ink, points[i - 1].x + t.originX, points[i - 1].y + t.originY,
+                 points[i].x + t.originX, points[i].y + t.originY);
+    t.Flush();
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc) return FALSE;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    Target t;
+    if (!AcquireTarget(dc, &t)) return TRUE;
+    int l = left + t.originX, tp = top + t.originY, r = right + t.originX, b = bottom + t.originY;
+    PenInk ink;
+    bool pen = ink.Make(dc, t);
+    // The outline covers left … right − 1 and top … bottom − 1; without a pen the fill stops
+    // one short on the right and at the bottom, as on the platform.
+    BrushPattern pat;
+    if (pat.Make(dc, t, dc->st.brush)) {
+        RECT inner =
+            pen ? RECT{(int16_t)(l + 1), (int16_t)(tp + 1), (int16_t)(r - 1), (int16_t)(b - 1)}
+                : RECT{(int16_t)l, (int16_t)tp, (int16_t)(r - 1), (int16_t)(b - 1)};
+        PaintRect(t, inner, pat, 0xF0);
+    }
+    if (pen && r > l && b > tp) {
+        DrawLine(t, ink, l, tp, r - 1, tp);
+        DrawLine(t, ink, r - 1, tp, r - 1, b - 1);
+        DrawLine(t, ink, r - 1, b - 1, l, b - 1);
+        DrawLine(t, ink, l, b - 1, l, tp);
+    }
+    t.Flush();
+    return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc || !rect) return 0;
+    Target t;
+    if (!AcquireTarget(dc, &t)) return 1;
+    BrushPattern pat;
+    if (!pat.Make(dc, t, brush)) return 0;
+    PaintRect(t,
+              RECT{(int16_t)(rect->left + t.originX), (int16_t)(rect->top + t.originY),
+                   (int16_t)(rect->right + t.originX), (int16_t)(rect->bottom + t.originY)},
+              pat, 0xF0);
+    t.Flush();
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc || !rect) return 0;
+    Target t;
+    if (!AcquireTarget(dc, &t)) return 1;
+    BrushPattern pat;
+    if (!pat.Make(dc, t, brush)) return 0;
+    int l = rect->left + t.originX, tp = rect->top + t.originY;
+    int r = rect->right + t.originX, b = rect->bottom + t.originY;
+    if (r > l && b > tp) {
+        auto R = [](int a, int b2, int c, int d) {
+            return RECT{(int16_t)a, (int16_t)b2, (int16_t)c, (int16_t)d};
+        };
+        PaintRect(t, R(l, tp, r, tp + 1), pat, 0xF0);
+        PaintRect(t, R(l, b - 1, r, b), pat, 0xF0);
+        PaintRect(t, R(l, tp + 1, l + 1, b - 1), pat, 0xF0);
+        PaintRect(t, R(r - 1, tp + 1, r, b - 1), pat, 0xF0);
+    }
+    t.Flush();
+    return 1;
+}
+
+void InvertRect(HDC hdc, const RECT* rect) {
+    if (rect)
+        PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+               DSTINVERT);
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    DC* dc = GetDCObj(hdc);
+    Target t;
+    if (!dc || !AcquireTarget(dc, &t)) return (COLORREF)-1;
+    int tx = x + t.originX, ty = y + t.originY;
+    if (!InClip(t, tx, ty)) return (COLORREF)-1;
+    uint8_t v = ResolveColor(dc, t, color);
+    *t.At(tx, ty) = v;
+    t.Touch(tx, ty, tx + 1, ty + 1);
+    t.Flush();
+    return ByteToRGB(dc, t, v);
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+    DC* dc = GetDCObj(hdc);
+    Target t;
+    if (!dc || !AcquireTarget(dc, &t)) return (COLORREF)-1;
+    int tx = x + t.originX, ty = y + t.originY;
+    if (!InClip(t, tx, ty)) return (COLORREF)-1;
+    return ByteToRGB(dc, t, *t.At(tx, ty));
+}

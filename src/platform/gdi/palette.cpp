@@ -1,0 +1,615 @@
+// The palette manager: logical palettes, their realisation on the system palette (the display's
+// hardware palette), palette animation, and how colours become the bytes of a target.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdiobj.h"
+
+namespace platform {
+
+const BYTE kStaticColors[20][3] = {
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+};
+
+} // namespace platform
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr HPALETTE kStatic = 0xFFFF; // owner of a static slot
+
+// What the system palette's slots are used for; the colours are the hardware palette's.
+struct SystemPalette {
+    HPALETTE owner[256] = {};
+    bool reserved[256] = {}; // PC_RESERVED: animated, never matched by other colours
+    HPALETTE foreground = 0;
+    UINT use = SYSPAL_STATIC;
+    int broadcastDepth = 0;
+};
+
+SystemPalette& S() {
+    static SystemPalette s;
+    return s;
+}
+
+int StaticCount() {
+    return S().use == SYSPAL_NOSTATIC ? 2 : 20;
+}
+
+bool IsStaticSlot(int i) {
+    int half = StaticCount() / 2;
+    return i < half || i >= 256 - half;
+}
+
+int Dist(int r, int g, int b, const uint8_t* c) {
+    int dr = r - c[0], dg = g - c[1], db = b - c[2];
+    return dr * dr + dg * dg + db * db;
+}
+
+// The nearest slot of the hardware palette among those `ok` allows.
+template <class Ok> int NearestSlot(int r, int g, int b, Ok ok) {
+    HardwarePalette& hw = GetHardwarePalette();
+    int best = 0, bestD = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        if (!ok(i)) continue;
+        int d = Dist(r, g, b, hw.rgb[i]);
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+            if (!d) break;
+        }
+    }
+    return best;
+}
+
+int NearestStatic(COLORREF c) {
+    return NearestSlot(GetRValue(c), GetGValue(c), GetBValue(c), IsStaticSlot);
+}
+
+int NearestAny(COLORREF c) {
+    return NearestSlot(GetRValue(c), GetGValue(c), GetBValue(c), [](int) { return true; });
+}
+
+int NearestEntry(const Palette* p, int r, int g, int b) {
+    int best = 0, bestD = 1 << 30;
+    for (size_t i = 0; i < p->entries.size(); ++i) {
+        const PALETTEENTRY& e = p->entries[i];
+        uint8_t c[3] = {e.peRed, e.peGreen, e.peBlue};
+        int d = Dist(r, g, b, c);
+        if (d < bestD) {
+            bestD = d;
+            best = (int)i;
+            if (!d) break;
+        }
+    }
+    return best;
+}
+
+bool SetSlot(int i, const PALETTEENTRY& e) {
+    HardwarePalette& hw = GetHardwarePalette();
+    if (hw.rgb[i][0] == e.peRed && hw.rgb[i][1] == e.peGreen && hw.rgb[i][2] == e.peBlue)
+        return false;
+    hw.rgb[i][0] = e.peRed;
+    hw.rgb[i][1] = e.peGreen;
+    hw.rgb[i][2] = e.peBlue;
+    return true;
+}
+
+void WriteStatics() {
+    HardwarePalette& hw = GetHardwarePalette();
+    for (int i = 0; i < 20; ++i) {
+        int slot = i < 10 ? i : 236 + i;
+        memcpy(hw.rgb[slot], kStaticColors[i], 3);
+    }
+}
+
+// A palette that was never realised shows its colours at the nearest slots the system palette
+// holds now; that guess is remade when the hardware palette changes.
+const std::vector<uint8_t>& MapOf(Palette* p) {
+    if (p->realized) return p->map;
+    uint32_t v = GetHardwarePalette().version;
+    if (p->lazyVersion != v || p->map.size() != p->entries.size()) {
+        SystemPalette& s = S();
+        p->map.resize(p->entries.size());
+        for (size_t i = 0; i < p->entries.size(); ++i) {
+            const PALETTEENTRY& e = p->entries[i];
+            p->map[i] = (uint8_t)NearestSlot(e.peRed, e.peGreen, e.peBlue,
+                                             [&](int k) { return !s.reserved[k]; });
+        }
+        p->lazyVersion = v;
+        ++p->mapVersion;
+    }
+    return p->map;
+}
+
+Palette* SelectedPalette(DC* dc) {
+    Palette* p = GetPaletteObj(dc->st.palette);
+    return p ? p : GetPaletteObj(StockHandle(DEFAULT_PALETTE));
+}
+
+int FreeSlot(int preferred) {
+    SystemPalette& s = S();
+    if (preferred >= 0 && preferred < 256 && !s.owner[preferred] && !IsStaticSlot(preferred))
+        return preferred;
+    for (int i = 0; i < 256; ++i)
+        if (!s.owner[i] && !IsStaticSlot(i)) return i;
+    return -1;
+}
+
+// Lays the palette's entries onto the system palette. The foreground palette first takes every
+// slot that is not static; a background palette uses what is left. A slot is reused for an exact
+// colour unless the entry asks for its own slot (PC_NOCOLLAPSE, PC_RESERVED).
+bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
+    SystemPalette& s = S();
+    HardwarePalette& hw = GetHardwarePalette();
+    bool hwChanged = false;
+    for (int i = 0; i < 256; ++i) {
+        bool mine = s.owner[i] == h;
+        bool other = s.owner[i] && s.owner[i] != kStatic && !mine;
+        if (mine || (foreground && other)) {
+            s.owner[i] = 0;
+            s.reserved[i] = false;
+        }
+    }
+    if (foreground)
+        s.foreground = h;
+    else if (s.foreground == h)
+        s.foreground = 0;
+
+    std::vector<uint8_t> newMap(p->entries.size());
+    for (size_t i = 0; i < p->entries.size(); ++i) {
+        const PALETTEENTRY& e = p->entries[i];
+        if (e.peFlags & PC_EXPLICIT) {
+            newMap[i] = (uint8_t)(e.peRed | (e.peGreen << 8));
+            continue;
+        }
+        bool own = e.peFlags & (PC_NOCOLLAPSE | PC_RESERVED);
+        int slot = -1;
+        if (!own) {
+            for (int k = 0; k < 256 && slot < 0; ++k) {
+                if (!s.owner[k] || s.reserved[k]) continue;
+                if (hw.rgb[k][0] == e.peRed && hw.rgb[k][1] == e.peGreen &&
+                    hw.rgb[k][2] == e.peBlue)
+                    slot = k;
+            }
+        }
+        if (slot < 0) {
+            slot = FreeSlot((int)i);
+            if (slot >= 0) {
+                s.owner[slot] = h;
+                s.reserved[slot] = e.peFlags & PC_RESERVED;
+                hwChanged |= SetSlot(slot, e);
+            }
+        }
+        if (slot < 0)
+            slot = NearestSlot(e.peRed, e.peGreen, e.peBlue,
+                               [&](int k) { return s.owner[k] && !s.reserved[k]; });
+        newMap[i] = (uint8_t)slot;
+    }
+    UINT changed = 0;
+    for (size_t i = 0; i < newMap.size(); ++i)
+        if (!p->realized || i >= p->map.size() || p->map[i] != newMap[i]) ++changed;
+    p->prevMap = p->realized ? p->map : newMap;
+    p->map = std::move(newMap);
+    p->realized = true;
+    ++p->mapVersion;
+    *changedEntries = changed + (hwChanged && !changed ? 1 : 0);
+    return hwChanged;
+}
+
+// The foreground palette keeps its slots while nothing changed it: realising it again then
+// changes nothing, which ends the exchange of WM_PALETTECHANGED between windows.
+bool StillRealized(HPALETTE h, Palette* p) {
+    SystemPalette& s = S();
+    if (!p->realized || s.foreground != h || p->map.size() != p->entries.size()) return false;
+    HardwarePalette& hw = GetHardwarePalette();
+    for (size_t i = 0; i < p->entries.size(); ++i) {
+        const PALETTEENTRY& e = p->entries[i];
+        if (e.peFlags & PC_EXPLICIT) continue;
+        int k = p->map[i];
+        if (s.owner[k] != h && s.owner[k] != kStatic) return false;
+        if (hw.rgb[k][0] != e.peRed || hw.rgb[k][1] != e.peGreen || hw.rgb[k][2] != e.peBlue)
+            return false;
+    }
+    return true;
+}
+
+HWND TopLevelOf(HWND hwnd) {
+    HWND h = hwnd;
+    while (h && (GetWindowLong(h, GWL_STYLE) & WS_CHILD)) {
+        HWND parent = GetParent(h);
+        if (!parent) break;
+        h = parent;
+    }
+    return h;
+}
+
+void BroadcastPaletteChanged(HWND source) {
+    SystemPalette& s = S();
+    if (s.broadcastDepth > 4) return;
+    ++s.broadcastDepth;
+    std::vector<HWND> tops;
+    for (HWND w = GetTopWindow(0); w; w = GetWindow(w, GW_HWNDNEXT))
+        tops.push_back(w);
+    for (HWND w : tops)
+        if (IsWindow(w)) SendMessage(w, WM_PALETTECHANGED, source, 0);
+    --s.broadcastDepth;
+}
+
+} // namespace
+
+void InitSystemPalette() {
+    SystemPalette& s = S();
+    s = SystemPalette();
+    HardwarePalette& hw = GetHardwarePalette();
+    for (int i = 10; i < 246; ++i)
+        hw.rgb[i][0] = hw.rgb[i][1] = hw.rgb[i][2] = 0;
+    WriteStatics();
+    for (int i = 0; i < 256; ++i)
+        if (IsStaticSlot(i)) s.owner[i] = kStatic;
+    HardwarePaletteChanged();
+}
+
+void ResetPalettes() {
+    S() = SystemPalette();
+}
+
+void PaletteDeleted(HPALETTE h) {
+    SystemPalette& s = S();
+    for (int i = 0; i < 256; ++i)
+        if (s.owner[i] == h) {
+            s.owner[i] = 0;
+            s.reserved[i] = false;
+        }
+    if (s.foreground == h) s.foreground = 0;
+}
+
+int NearestIndex(const RGBQUAD* colors, int count, COLORREF rgb) {
+    int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+    int best = 0, bestD = 1 << 30;
+    for (int i = 0; i < count; ++i) {
+        uint8_t c[3] = {colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue};
+        int d = Dist(r, g, b, c);
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+            if (!d) break;
+        }
+    }
+    return best;
+}
+
+Space SpaceOf(DC* dc) {
+    if (dc->kind != DCKind::Memory) return Space::Device;
+    Bitmap* b = GetBitmapObj(dc->st.bitmap);
+    if (!b) return Space::Device;
+    return b->mono ? Space::Mono : b->dib ? Space::Dib : Space::Device;
+}
+
+// An explicit colour of the context: PALETTEINDEX and PALETTERGB name entries of its palette.
+static COLORREF PlainRGB(DC* dc, COLORREF c) {
+    if ((c >> 24) == 1) {
+        Palette* p = SelectedPalette(dc);
+        size_t i = c & 0xFFFF;
+        if (i >= p->entries.size()) i = 0;
+        const PALETTEENTRY& e = p->entries[i];
+        return RGB(e.peRed, e.peGreen, e.peBlue);
+    }
+    return c & 0xFFFFFF;
+}
+
+uint8_t ResolveColor(DC* dc, const Target& t, COLORREF color) {
+    switch (t.space) {
+    case Space::Mono: {
+        COLORREF c = PlainRGB(dc, color);
+        int lum = GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11;
+        return lum >= 12750 ? 0xFF : 0x00;
+    }
+    case Space::Dib:
+        return (uint8_t)NearestIndex(t.bitmap->colors, 256, PlainRGB(dc, color));
+    case Space::Device:
+        break;
+    }
+    if (!GdiPaletteDevice()) return (uint8_t)NearestAny(PlainRGB(dc, color));
+    Palette* p = SelectedPalette(dc);
+    const std::vector<uint8_t>& map = MapOf(p);
+    if ((color >> 24) == 1) {
+        size_t i = color & 0xFFFF;
+        return i < map.size() ? map[i] : map.empty() ? 0 : map[0];
+    }
+    if ((color >> 24) == 2) {
+        int i = NearestEntry(p, GetRValue(color), GetGValue(color), GetBValue(color));
+        return map.empty() ? 0 : map[i];
+    }
+    return (uint8_t)NearestStatic(color);
+}
+
+COLORREF ByteToRGB(DC*, const Target& t, uint8_t v) {
+    switch (t.space) {
+    case Space::Mono:
+        return v ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    case Space::Dib: {
+        const RGBQUAD& q = t.bitmap->colors[v];
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
+    case Space::Device:
+        break;
+    }
+    const uint8_t* c = GetHardwarePalette().rgb[v];
+    return RGB(c[0], c[1], c[2]);
+}
+
+void DibColorsToDevice(DC* dc, const RGBQUAD* colors, int count, uint8_t* out) {
+    if (!GdiPaletteDevice()) {
+        // The true-colour display: the colours take the slots of their own indices.
+        bool changed = false;
+        for (int i = 0; i < count; ++i) {
+            PALETTEENTRY e{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
+            changed |= SetSlot(i, e);
+            out[i] = (uint8_t)i;
+        }
+        if (changed) HardwarePaletteChanged();
+        return;
+    }
+    Palette* p = SelectedPalette(dc);
+    const std::vector<uint8_t>& map = MapOf(p);
+    bool deflt = p->stock;
+    for (int i = 0; i < count; ++i) {
+        const RGBQUAD& q = colors[i];
+        COLORREF c = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+        if (deflt) {
+            out[i] = (uint8_t)NearestStatic(c);
+            continue;
+        }
+        // The same index first, so that an identity palette stays a straight copy even where
+        // two entries share a colour.
+        int li;
+        if ((size_t)i < p->entries.size() && p->entries[i].peRed == q.rgbRed &&
+            p->entries[i].peGreen == q.rgbGreen && p->entries[i].peBlue == q.rgbBlue)
+            li = i;
+        else
+            li = NearestEntry(p, q.rgbRed, q.rgbGreen, q.rgbBlue);
+        out[i] = map.empty() ? 0 : map[li];
+    }
+}
+
+bool BuildTranslation(DC* src, const Target& st, DC* dst, const Target& dt, uint8_t xlat[256]) {
+    if (st.space == Space::Mono && dt.space == Space::Mono) return false;
+    if (st.space == Space::Mono) {
+        uint8_t fg = ResolveColor(dst, dt, dst->st.textColor);
+        uint8_t bg = ResolveColor(dst, dt, dst->st.bkColor);
+        for (int i = 0; i < 256; ++i)
+            xlat[i] = i ? bg : fg;
+        return true;
+    }
+    if (dt.space == Space::Mono) {
+        uint8_t key = ResolveColor(src, st, src->st.bkColor);
+        for (int i = 0; i < 256; ++i)
+            xlat[i] = i == key ? 0xFF : 0x00;
+        return true;
+    }
+    if (st.space == Space::Device && dt.space == Space::Device) return false;
+    if (st.space == Space::Dib && dt.space == Space::Device) {
+        DibColorsToDevice(dst, st.bitmap->colors, 256, xlat);
+    } else {
+        // Into a DIB: each source colour takes the nearest entry of its colour table.
+        const RGBQUAD* table = dt.bitmap->colors;
+        for (int i = 0; i < 256; ++i) {
+            COLORREF c = ByteToRGB(src, st, (uint8_t)i);
+            const RGBQUAD& same = table[i];
+            if (same.rgbRed == GetRValue(c) && same.rgbGreen == GetGValue(c) &&
+                same.rgbBlue == GetBValue(c))
+                xlat[i] = (uint8_t)i;
+            else
+                xlat[i] = (uint8_t)NearestIndex(table, 256, c);
+        }
+    }
+    for (int i = 0; i < 256; ++i)
+        if (xlat[i] != i) return true;
+    return false;
+}
+
+} // namespace platform::gdi
+
+using namespace platform;
+using namespace platform::gdi;
+
+HPALETTE CreatePalette(const LOGPALETTE* lp) {
+    if (!lp || lp->palNumEntries == 0 || lp->palNumEntries > 256) return 0;
+    EnsureStock();
+    auto p = std::make_unique<Palette>();
+    p->entries.assign(lp->palPalEntry, lp->palPalEntry + lp->palNumEntries);
+    return AddObject(std::move(p));
+}
+
+UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* entries) {
+    Palette* p = GetPaletteObj(pal);
+    if (!p || p->stock || !entries || start >= p->entries.size()) return 0;
+    UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
+    std::copy(entries, entries + n, p->entries.begin() + start);
+    // The new colours show after the palette is realised again.
+    if (!p->realized) p->lazyVersion = 0;
+    return n;
+}
+
+UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) {
+    Palette* p = GetPaletteObj(pal);
+    if (!p) return 0;
+    if (!out) return (UINT)p->entries.size();
+    if (start >= p->entries.size()) return 0;
+    UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
+    std::copy(p->entries.begin() + start, p->entries.begin() + start + n, out);
+    return n;
+}
+
+BOOL ResizePalette(HPALETTE pal, UINT entries) {
+    Palette* p = GetPaletteObj(pal);
+    if (!p || p->stock || entries == 0 || entries > 256) return FALSE;
+    p->entries.resize(entries, PALETTEENTRY{0, 0, 0, 0});
+    p->realized = false;
+    p->lazyVersion = 0;
+    ++p->mapVersion;
+    return TRUE;
+}
+
+UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
+    Palette* p = GetPaletteObj(pal);
+    if (!p) return (UINT)-1;
+    return (UINT)NearestEntry(p, GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc || !GetPaletteObj(pal)) return 0;
+    HPALETTE old = dc->st.palette;
+    dc->st.palette = pal;
+    dc->st.paletteBackground = forceBackground != FALSE;
+    return old;
+}
+
+UINT RealizePalette(HDC hdc) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc) return 0;
+    HPALETTE h = dc->st.palette;
+    Palette* p = GetPaletteObj(h);
+    if (!p || p->stock) return 0;
+    if (!platform::GdiPaletteDevice()) {
+        // No palette on this display: the entries go to the slots of their own indices.
+        bool changed = false;
+        UINT n = 0;
+        for (size_t i = 0; i < p->entries.size(); ++i)
+            if (SetSlot((int)i, p->entries[i])) {
+                changed = true;
+                ++n;
+            }
+        p->map.resize(p->entries.size());
+        for (size_t i = 0; i < p->map.size(); ++i)
+            p->map[i] = (uint8_t)i;
+        p->prevMap = p->map;
+        p->realized = true;
+        if (changed) HardwarePaletteChanged();
+        return n;
+    }
+    bool foreground = !dc->st.paletteBackground;
+    if (foreground && dc->kind == DCKind::Window) {
+        HWND active = GetActiveWindow();
+        foreground = !active || TopLevelOf(dc->hwnd) == TopLevelOf(active);
+    }
+    if (foreground && StillRealized(h, p)) return 0;
+    UINT changed = 0;
+    if (Realize(h, p, foreground, &changed)) {
+        HardwarePaletteChanged();
+        HWND source = dc->kind == DCKind::Window ? TopLevelOf(dc->hwnd) : 0;
+        BroadcastPaletteChanged(source);
+    }
+    return changed;
+}
+
+BOOL AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* entries) {
+    Palette* p = GetPaletteObj(pal);
+    if (!p || p->stock || !entries || start >= p->entries.size()) return FALSE;
+    UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
+    SystemPalette& s = S();
+    bool changed = false;
+    for (UINT k = 0; k < n; ++k) {
+        PALETTEENTRY& e = p->entries[start + k];
+        if (!(e.peFlags & PC_RESERVED)) continue;
+        e.peRed = entries[k].peRed;
+        e.peGreen = entries[k].peGreen;
+        e.peBlue = entries[k].peBlue;
+        if (!p->realized || start + k >= p->map.size()) continue;
+        int slot = p->map[start + k];
+        bool holds = platform::GdiPaletteDevice() ? s.owner[slot] == pal && s.reserved[slot] : true;
+        if (holds) changed |= SetSlot(slot, e);
+    }
+    if (changed) HardwarePaletteChanged();
+    return TRUE;
+}
+
+UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* out) {
+    if (!GetDCObj(hdc)) return 0;
+    if (!out) return 256;
+    if (start >= 256) return 0;
+    UINT n = std::min<UINT>(count, 256 - start);
+    HardwarePalette& hw = GetHardwarePalette();
+    for (UINT k = 0; k < n; ++k) {
+        const uint8_t* c = hw.rgb[start + k];
+        out[k] = PALETTEENTRY{c[0], c[1], c[2], 0};
+    }
+    return n;
+}
+
+UINT SetSystemPaletteUse(HDC hdc, UINT use) {
+    if (!GetDCObj(hdc) || (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC)) return 0;
+    SystemPalette& s = S();
+    UINT old = s.use;
+    if (old == use) return old;
+    s.use = use;
+    bool changed = false;
+    for (int i = 0; i < 256; ++i) {
+        if (IsStaticSlot(i)) {
+            if (s.owner[i] != kStatic) {
+                s.owner[i] = kStatic;
+                s.reserved[i] = false;
+            }
+        } else if (s.owner[i] == kStatic) {
+            s.owner[i] = 0;
+        }
+    }
+    if (use == SYSPAL_STATIC) {
+        HardwarePalette& hw = GetHardwarePalette();
+        uint8_t before[256][3];
+        memcpy(before, hw.rgb, sizeof before);
+        WriteStatics();
+        changed = memcmp(before, hw.rgb, sizeof before) != 0;
+    }
+    if (changed) HardwarePaletteChanged();
+    return old;
+}
+
+UINT GetSystemPaletteUse(HDC hdc) {
+    return GetDCObj(hdc) ? S().use : 0;
+}
+
+COLORREF GetNearestColor(HDC hdc, COLORREF color) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc) return (COLORREF)-1;
+    Target t;
+    if (!AcquireTarget(dc, &t)) t.space = SpaceOf(dc);
+    if (t.space == Space::Dib && !t.bitmap) t.space = Space::Device;
+    return ByteToRGB(dc, t, ResolveColor(dc, t, color));
+}
+
+int UpdateColors(HDC hdc) {
+    DC* dc = GetDCObj(hdc);
+    if (!dc || dc->kind != DCKind::Window) return 0;
+    Palette* p = SelectedPalette(dc);
+    if (p->stock || !p->realized || p->prevMap.size() != p->map.size()) return 0;
+    uint8_t xlat[256];
+    for (int i = 0; i < 256; ++i)
+        xlat[i] = (uint8_t)i;
+    bool any = false;
+    for (size_t i = 0; i < p->map.size(); ++i)
+        if (p->prevMap[i] != p->map[i] && !IsStaticSlot(p->prevMap[i])) {
+            xlat[p->prevMap[i]] = p->map[i];
+            any = true;
+        }
+    p->prevMap = p->map;
+    if (!any) return 1;
+    Target t;
+    if (!AcquireTarget(dc, &t)) return 1;
+    for (const RECT& r : t.clip) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint8_t* px = t.At(r.left, y);
+            for (int x = r.left; x < r.right; ++x, ++px)
+                *px = xlat[*px];
+        }
+        t.Touch(r.left, r.top, r.right, r.bottom);
+    }
+    t.Flush();
+    return 1;
+}
