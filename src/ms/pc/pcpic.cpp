@@ -1,0 +1,303 @@
+// The compressed picture format on this machine: the LZW decoding loop with its row-end handling,
+// and the converter that turns GIF files into pictures (giflib reads them).
+#include "ms/mspic.h"
+
+#include <cstring>
+
+#include <gif_lib.h>
+
+#include "global/byteorder.h"
+#include "global/inline.h"
+#include "ms/msmem.h"
+#include "zomra/diskfile.h"
+#include "zomra/zomraerr.h"
+
+namespace {
+
+constexpr UInt kNoPrefix = 0xFFFF;
+constexpr unsigned kMaxCodeSize = 12;
+
+} // namespace
+
+void PICINITTABLES(UInt* pTables, UChar paletteOffset) {
+    UInt* pfx = pTables;
+    UInt* ext = pTables + kPicTableEntries;
+    UInt* len = pTables + 2 * kPicTableEntries;
+    for (unsigned i = 0; i < kPicTableEntries; ++i) {
+        pfx[i] = kNoPrefix;
+        ext[i] = UInt((paletteOffset + i) & 0xFF);
+        len[i] = 1;
+    }
+}
+
+// Strings are written backwards from their last pixel, so no pixel stack is needed: the length
+// table says in advance where each one ends. A string is written contiguously even across a row
+// end; the bytes that ran past the row's picture width are moved on to the next row afterwards,
+// which keeps the row padding out of the per-pixel work.
+int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned width, unsigned height,
+                     unsigned rowBytes, unsigned basePixelSize, unsigned long inBytes) {
+    if (basePixelSize < 1 || basePixelSize > kMaxCodeSize - 1 || rowBytes < width)
+        return PIC_BADPARAMS;
+    UInt* pfx = pTables;
+    UInt* ext = pTables + kPicTableEntries;
+    UInt* len = pTables + 2 * kPicTableEntries;
+
+    const unsigned clear = 1u << basePixelSize;
+    const unsigned end = clear + 1;
+    unsigned codeSize = basePixelSize + 1;
+    unsigned codeMask = (1u << codeSize) - 1;
+    unsigned next = clear + 2;
+    unsigned old = clear;
+
+    uint32_t bits = 0;
+    unsigned nbits = 0;
+    const UChar* in = pIn;
+    const UChar* const inEnd = pIn + inBytes;
+    const UChar* blockEnd = pIn; // end of the open sub-block
+
+    const size_t pad = rowBytes - width;
+    UChar* out = pOut;
+    UChar* rowEnd = pOut + width;
+    size_t left = size_t(width) * height;       // pixels still to come
+    unsigned rowsAfter = left ? height - 1 : 0; // rows below the current one
+
+    for (;;) {
+        // Row ends the last string ran past. The last row never overflows: `left` forbids it.
+        while (rowsAfter && out >= rowEnd) {
+            if (pad) {
+                std::memmove(rowEnd + pad, rowEnd, size_t(out - rowEnd));
+                out += pad;
+            }
+            rowEnd += rowBytes;
+            --rowsAfter;
+        }
+
+        while (nbits < codeSize) {
+            if (in == blockEnd) {
+                if (in == inEnd || *in == 0) return PIC_INPUTENDED;
+                size_t blockLen = *in++;
+                blockEnd = size_t(inEnd - in) < blockLen ? inEnd : in + blockLen;
+                if (in == blockEnd) return PIC_INPUTENDED;
+            }
+            bits |= uint32_t(*in++) << nbits;
+            nbits += 8;
+        }
+        const unsigned code = bits & codeMask;
+        bits >>= codeSize;
+        nbits -= codeSize;
+
+        if (code > next) return PIC_BADCODE;
+        if (code == end) return PIC_ENDCODE;
+        if (code == clear) {
+            codeSize = basePixelSize + 1;
+            codeMask = (1u << codeSize) - 1;
+            next = clear + 2;
+            old = clear;
+            continue;
+        }
+        if (old == clear) {
+            // Only a root can follow a clear; the table above the roots holds stale strings.
+            if (code >= clear) return PIC_BADCODE;
+            if (left == 0) return PIC_PASTEND_FIRST;
+            *out++ = UChar(ext[code]);
+            --left;
+            old = code;
+            continue;
+        }
+
+        UChar first;
+        if (code < next) {
+            const size_t n = len[code];
+            if (n > left) return PIC_PASTEND_OLD;
+            UChar* p = out + n;
+            unsigned c = code;
+            do {
+                *--p = UChar(ext[c]);
+                c = pfx[c];
+            } while (p != out);
+            first = *out;
+            out += n;
+            left -= n;
+        } else {
+            // The code being defined: the string of `old` followed by its own first pixel.
+            const size_t n = size_t(len[old]) + 1;
+            if (n > left) return PIC_PASTEND_NEW;
+            UChar* p = out + n - 1;
+            unsigned c = old;
+            do {
+                *--p = UChar(ext[c]);
+                c = pfx[c];
+            } while (p != out);
+            first = *out;
+            out[n - 1] = first;
+            out += n;
+            left -= n;
+        }
+
+        if (next < kPicTableEntries) {
+            pfx[next] = UInt(old);
+            len[next] = UInt(len[old] + 1);
+            ext[next] = first;
+            ++next;
+            if (next > codeMask && codeSize < kMaxCodeSize) {
+                ++codeSize;
+                codeMask = (1u << codeSize) - 1;
+            }
+        }
+        old = code;
+    }
+}
+
+int MSPICDECOMPRESS(const UChar* pPicDataIn, UChar paletteOffset, unsigned basePixelSize,
+                    unsigned rowBytes, unsigned width, unsigned height, UChar* pPicDataOut,
+                    unsigned long inBytes) {
+    Handle hTables = MSALLOCATEHANDLE(kPicTableBytes);
+    if (!hTables) {
+        GUI.Log("Error: Cannot allocate decompression tables in MSPicDecompress");
+        return 0;
+    }
+    UInt* tables = static_cast<UInt*>(MSHLOCK(hTables));
+    PICINITTABLES(tables, paletteOffset);
+    PICDECOMPRESSASM(pPicDataIn, pPicDataOut, tables, width, height, rowBytes, basePixelSize,
+                     inBytes);
+    MSHUNLOCK(hTables);
+    MSDISPOSEHANDLE(hTables);
+    return 1;
+}
+
+namespace {
+
+struct GifSource {
+    const UChar* data;
+    size_t size;
+    size_t pos;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* buf, int want) {
+    GifSource* src = static_cast<GifSource*>(gif->UserData);
+    size_t n = Min(size_t(want), src->size - src->pos);
+    std::memcpy(buf, src->data + src->pos, n);
+    src->pos += n;
+    return int(n);
+}
+
+void LogNamed(const char* text, const char* name) {
+    GUI.Log(text, const_cast<char*>(name));
+}
+
+// Appends the GIF's image data, sub-block by sub-block, ending with the terminator.
+bool CopyImageData(GifFileType* gif, std::vector<UChar>& rfPic, int* pCodeSize) {
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, pCodeSize, &block) == GIF_ERROR) return false;
+    while (block) {
+        rfPic.insert(rfPic.end(), block, block + 1 + block[0]);
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+    }
+    rfPic.push_back(0);
+    return true;
+}
+
+} // namespace
+
+int GIFTOPICDATA(const UChar* pGif, size_t size, const char* name, std::vector<UChar>& rfPic) {
+    rfPic.clear();
+    if (size < 3 || std::memcmp(pGif, "GIF", 3) != 0) {
+        LogNamed("Error: Resource is not a GIF - ", name);
+        return 0;
+    }
+    if (size < 13 || !(pGif[10] & 0x80)) {
+        LogNamed("Error: GIF contains no global color map - ", name);
+        return 0;
+    }
+    GifSource src = {pGif, size, 0};
+    int err = 0;
+    GifFileType* gif = DGifOpen(&src, ReadGifBytes, &err);
+    if (!gif) {
+        LogNamed("Error: Resource is not a GIF - ", name);
+        return 0;
+    }
+    // Extension blocks before the image (comments, graphic controls) are skipped whole.
+    bool found = false;
+    GifRecordType type;
+    while (!found && DGifGetRecordType(gif, &type) == GIF_OK) {
+        if (type == IMAGE_DESC_RECORD_TYPE) {
+            found = true;
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            int code;
+            GifByteType* ext = nullptr;
+            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) break;
+            while (ext)
+                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) break;
+            if (ext) break;
+        } else {
+            break;
+        }
+    }
+    if (!found || DGifGetImageDesc(gif) == GIF_ERROR) {
+        LogNamed("Error: GIF Image Block not found - ", name);
+        DGifCloseFile(gif, &err);
+        return 0;
+    }
+    if (gif->Image.ColorMap) GUI.Log("Warning: Skipping local color table");
+    // Interlaced rows would come out in the wrong order: the format stores rows top to bottom.
+    if (gif->Image.Interlace) {
+        LogNamed("Error: GIF is interlaced - ", name);
+        DGifCloseFile(gif, &err);
+        return 0;
+    }
+    const ColorMapObject* map = gif->SColorMap;
+    const unsigned width = unsigned(gif->Image.Width);
+    const unsigned height = unsigned(gif->Image.Height);
+    const unsigned nColors = unsigned(map->ColorCount);
+
+    rfPic.reserve(size);
+    rfPic.push_back(UChar(width >> 8));
+    rfPic.push_back(UChar(width));
+    rfPic.push_back(UChar(height >> 8));
+    rfPic.push_back(UChar(height));
+    rfPic.push_back(0); // the minimum code size, known once the image data is reached
+    rfPic.push_back(UChar(nColors - 1));
+    for (unsigned i = 0; i < nColors; ++i) {
+        rfPic.push_back(map->Colors[i].Red);
+        rfPic.push_back(map->Colors[i].Green);
+        rfPic.push_back(map->Colors[i].Blue);
+    }
+    int codeSize = 0;
+    bool copied = CopyImageData(gif, rfPic, &codeSize);
+    DGifCloseFile(gif, &err);
+    if (!copied) {
+        LogNamed("Error: GIF image data is damaged - ", name);
+        rfPic.clear();
+        return 0;
+    }
+    rfPic[4] = UChar(codeSize);
+    rfPic.push_back(0x3B);
+    return 1;
+}
+
+int GIFTOPIC(const char* fnGif, const char* fnPic) {
+    DiskFile in;
+    long size = 0;
+    Handle hGif = 0;
+    if (in.Open((char*)fnGif) && (size = in.Size()) > 0 && (hGif = MSALLOCATEHANDLE(size)) != 0) {
+        bool read = in.Read(static_cast<UChar*>(MSHLOCK(hGif)), size);
+        MSHUNLOCK(hGif);
+        if (!read) hGif = MSDISPOSEHANDLE(hGif);
+    }
+    in.Close();
+    if (!hGif) {
+        LogNamed("Error: GIF resource not found - ", fnGif);
+        return 0;
+    }
+    std::vector<UChar> pic;
+    int ok = GIFTOPICDATA(static_cast<UChar*>(MSHLOCK(hGif)), size_t(size), fnGif, pic);
+    MSHUNLOCK(hGif);
+    MSDISPOSEHANDLE(hGif);
+    if (!ok) return 0;
+    DiskFile out;
+    if (!out.New((char*)fnPic) || !out.Write(pic.data(), long(pic.size()))) {
+        LogNamed("Error: Cannot write picture file - ", fnPic);
+        return 0;
+    }
+    return 1;
+}

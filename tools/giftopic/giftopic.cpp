@@ -1,0 +1,19 @@
+// giftopic: converts a GIF file into the library's compressed picture format.
+//
+//   giftopic IN.gif OUT.pic
+#include <cstdio>
+
+#include "ms/mspic.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: giftopic IN.gif OUT.pic\n");
+        return 2;
+    }
+    if (!GIFTOPIC(argv[1], argv[2])) {
+        std::fprintf(stderr, "giftopic: cannot convert %s (ZOMRA_LOG=FILE records why)\n", argv[1]);
+        std::remove(argv[2]);
+        return 1;
+    }
+    return 0;
+}
