@@ -122,10 +122,19 @@ __attribute__((noinline)) BOOL StackTraceFirst(STACKTRACEENTRY* ste) {
     if (!ste) return FALSE;
     Walk& w = tWalk;
     w.count = backtrace(w.pcs, kMaxFrames);
-    // Frame 0 is this function; the walk starts at its caller.
-    if (w.count <= 1) return FALSE;
-    memmove(w.pcs, w.pcs + 1, sizeof(void*) * size_t(w.count - 1));
-    --w.count;
+    // The walk starts at the caller: skip this function's frame and whatever frames the host's
+    // backtrace put before it (a sanitizer's interceptor adds one).
+    void* caller = __builtin_return_address(0);
+    int first = 1;
+    for (int i = 0; i < w.count; ++i) {
+        if (w.pcs[i] == caller) {
+            first = i;
+            break;
+        }
+    }
+    if (w.count <= first) return FALSE;
+    memmove(w.pcs, w.pcs + first, sizeof(void*) * size_t(w.count - first));
+    w.count -= first;
     w.startup = FirstStartupFrame(w.pcs, w.count);
     Fill(ste, 0);
     return TRUE;

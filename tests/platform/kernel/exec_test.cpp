@@ -2,10 +2,13 @@
 // see the split of the command text, the search order, the drive mapping and the working folder.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -216,6 +219,50 @@ TEST_F(ExecTest, NotepadFoundNowhereOpensTheFileWithTheViewer) {
     got = Recorded();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], "notepad");
+}
+
+} // namespace
+
+namespace {
+
+// Children of this process that have ended but were not reaped.
+int Zombies() {
+    int n = 0;
+    DIR* d = opendir("/proc");
+    while (struct dirent* e = d ? readdir(d) : nullptr) {
+        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid() &&
+            state == 'Z')
+            ++n;
+    }
+    if (d) closedir(d);
+    return n;
+}
+
+TEST_F(ExecTest, ChildGetsNoDescriptorsOfOursAndIsReaped) {
+    int fd = open((dir / "lock").c_str(), O_CREAT | O_RDWR, 0644); // no close-on-exec
+    ASSERT_GE(fd, 3);
+    std::string record = dir / "record.txt";
+    std::string script = "#!/bin/sh\n{\n  printf 'fd\\n'\n  pwd\n  if [ -e /proc/$$/fd/" +
+                         std::to_string(fd) +
+                         " ]; then printf '[open]\\n'; else printf '[closed]\\n'; fi\n"
+                         "  printf 'END\\n'\n} > '" +
+                         record + "'\n";
+    chmod(dir.Write("work/FD.EXE", script).c_str(), 0755);
+    ASSERT_GE(WinExec("FD.EXE", SW_SHOWNORMAL), 32u);
+    std::vector<std::string> got = Recorded();
+    close(fd);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2], "[closed]");
+    for (int i = 0; i < 200 && Zombies() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Zombies(), 0);
 }
 
 } // namespace

@@ -82,7 +82,9 @@ TEST_F(MemoryTest, HandleTableRunsOutAt65535) {
     for (HGLOBAL h : handles)
         GlobalFree(h);
     EXPECT_EQ(GetFreeSystemResources(GFSR_GDIRESOURCES), 100u);
-    EXPECT_NE(GlobalAlloc(GHND, 1), 0);
+    HGLOBAL again = GlobalAlloc(GHND, 1);
+    EXPECT_NE(again, 0);
+    GlobalFree(again);
 }
 
 TEST_F(MemoryTest, LocalBlocksAreTheirOwnHandles) {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +33,26 @@ std::vector<std::string> FrameLines(const char* trace) {
     for (size_t i = 1; i < lines.size() && !lines[i].empty(); ++i)
         frames.push_back(lines[i]);
     return frames;
+}
+
+bool IsNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsHex(const std::string& s) {
+    return s.size() >= 4 && s.find_first_not_of("0123456789ABCDEF") == std::string::npos;
+}
+
+// Module number and offset in hex, the module name, and an empty function name: a tab directly
+// before the line break.
+bool IsFrameLine(const std::string& line) {
+    size_t colon = line.find(':');
+    size_t tab = line.find('\t');
+    if (colon == std::string::npos || tab == std::string::npos || tab < colon) return false;
+    std::string name = line.substr(tab + 1);
+    return IsHex(line.substr(0, colon)) && IsHex(line.substr(colon + 1, tab - colon - 1)) &&
+           !name.empty() && name.back() == '\t' && name.size() <= 9 &&
+           name.find('\t') == name.size() - 1;
 }
 
 class ErrorTest : public ::testing::Test {
@@ -92,15 +111,26 @@ TEST_F(ErrorTest, ComposedTextHasItsExactFormat) {
 
     std::vector<std::string> frames = FrameLines(MRED.stackTrace);
     ASSERT_FALSE(frames.empty());
-    // Module number and offset in hex, the module name, and an empty function name: a tab
-    // directly before the line break.
-    const std::regex frame("[0-9A-F]{4,}:[0-9A-F]{4,}\t[A-Z0-9_+-]{0,8}\t");
     for (const std::string& f : frames)
-        EXPECT_TRUE(std::regex_match(f, frame)) << f;
-    const std::regex memory("\nMemory Info:\n     Total linear space:\t[0-9]+\n"
-                            "     Free linear space:\t[0-9]+\n     Total pages:\t\t[0-9]+\n"
-                            "     Free pages:\t\t[0-9]+\n$");
-    EXPECT_TRUE(std::regex_search(s, memory)) << s;
+        EXPECT_TRUE(IsFrameLine(f)) << f;
+    // The memory summary closes the text.
+    std::vector<std::string> lines = Lines(s);
+    ASSERT_GE(lines.size(), 6u);
+    const char* const tail[] = {"",
+                                "Memory Info:",
+                                "     Total linear space:\t",
+                                "     Free linear space:\t",
+                                "     Total pages:\t\t",
+                                "     Free pages:\t\t"};
+    for (size_t i = 0; i < std::size(tail); ++i) {
+        const std::string& line = lines[lines.size() - std::size(tail) + i];
+        SCOPED_TRACE(line);
+        ASSERT_EQ(line.compare(0, strlen(tail[i]), tail[i]), 0);
+        if (i >= 2) {
+            EXPECT_TRUE(IsNumber(line.substr(strlen(tail[i]))));
+        }
+    }
+    EXPECT_EQ(s.back(), '\n');
 }
 
 // Reports from a known function, so that the first frame line can be checked to name it.
@@ -132,7 +162,7 @@ TEST_F(ErrorTest, DeepReportWritesExactly27FramesStartingAtTheReporter) {
         reinterpret_cast<uintptr_t>(&ReportHere) - reinterpret_cast<uintptr_t>(info.dli_fbase);
     unsigned long offset = std::stoul(frames[0].substr(frames[0].find(':') + 1), nullptr, 16);
     EXPECT_GT(offset, start);
-    EXPECT_LT(offset, start + 256) << "the first line is not the reporter";
+    EXPECT_LT(offset, start + 256) << "the first line is not the reporter\n" << MRED.stackTrace;
     // The frames after it are the recursion's, all in one module.
     EXPECT_EQ(frames[1].substr(0, frames[1].find('\t')).substr(0, 5), frames[0].substr(0, 5));
 }
