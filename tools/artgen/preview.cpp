@@ -144,10 +144,10 @@ bool writePreviews(const std::vector<ArtFile>& files, const std::string& dir, st
         int zoom;
     };
     const CloseUp closeUps[] = {
-        {"portraits.png", "pic372.gif", {0, 165, 604, 264}, 3},
+        {"portraits.png", "pic372.gif", {0, 165, 604, 264}, 2},
         {"emblem.png", "pic372.gif", {0, 0, 1551, 140}, 1},
-        {"tiles.png", "pic372.gif", {0, 298, 64, 330}, 6},
-        {"pieces.png", "pic373.gif", {0, 0, 370, 34}, 4},
+        {"tiles.png", "pic372.gif", {0, 298, 64, 330}, 4},
+        {"pieces.png", "pic373.gif", {0, 0, 370, 34}, 2},
     };
     for (const CloseUp& c : closeUps) {
         const Picture& from = *pics.at(c.sheet);
@@ -162,6 +162,19 @@ bool writePreviews(const std::vector<ArtFile>& files, const std::string& dir, st
             error = std::string("cannot write ") + c.file;
             return false;
         }
+    }
+    // The six glyphs side by side.
+    Picture strip = makePicture(6 * 36, 32, 6);
+    for (int id = 301; id <= 306; ++id) {
+        const Picture& g = *pics.at("bmp" + std::to_string(id) + ".bmp");
+        for (int i = 0; i < 16; ++i)
+            for (int k = 0; k < 3; ++k)
+                strip.pal[i][k] = g.pal[i][k];
+        blit(strip, g, (id - 301) * 36, 0);
+    }
+    if (!writePng(dir + "/glyphs.png", strip, 3)) {
+        error = "cannot write glyphs.png";
+        return false;
     }
     Picture launcher = launcherMock(pics, error);
     Picture credits = creditsMock(pics, error);

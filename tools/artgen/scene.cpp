@@ -136,9 +136,18 @@ Picture picture140(std::string& error) {
             Rgb c = skyAt(x, y);
             // Distant ranges, each nearer one darker and less veiled by haze.
             float far = ridge(x, 146, 30, 70, 11);
-            if (y > far) c = mix(rgb(150, 116, 150), skyAt(x, far), 0.45f * (1 - (y - far) / 60));
+            if (y > far) {
+                float veil = 0.5f * (1 - clampf((y - far) / 60, 0, 1));
+                c = mix(rgb(126, 114, 144), rgb(226, 196, 200), veil);
+            }
+            // The nearer range is wooded: a mottle of dark crowns, lit along its crest.
             float mid = ridge(x, 162, 22, 46, 23);
-            if (y > mid) c = mix(rgb(92, 88, 110), rgb(70, 84, 80), clampf((y - mid) / 30, 0, 1));
+            if (y > mid) {
+                float depth = clampf((y - mid) / 30, 0, 1);
+                float trees = fbm(x / 3.f, y / 2.5f, 29, 3);
+                c = mix(rgb(86, 80, 110), rgb(36, 68, 30), depth) * (0.7f + 0.5f * trees);
+                if (y < mid + 1.5f) c = c * 1.25f;
+            }
             // The fortress hill, lit from the left.
             float hill = 176 + std::pow(std::fabs(x - 198) / 92, 2.2f) * 40 +
                          (fbm(x / 20, 3.1f, 41, 3) - 0.5f) * 6;
