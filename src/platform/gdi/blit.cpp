@@ -239,7 +239,7 @@ void DibTranslation(DC* dc, const Target& t, const DibView& v, UINT usage, uint8
     const RGBQUAD* q = (const RGBQUAD*)v.colors;
     switch (t.space) {
     case Space::Device:
-        DibColorsToDevice(dc, q, v.nColors, xlat);
+        DibColorsToDevice(dc, t, q, v.nColors, xlat);
         break;
     case Space::Dib:
         for (int i = 0; i < v.nColors; ++i)
@@ -278,7 +278,7 @@ std::vector<uint8_t> DibToBytes(DC* dc, const Target& t, const DibView& v, UINT 
                 RGBQUAD q{p[0], p[1], p[2], 0};
                 uint8_t b;
                 if (t.space == Space::Device)
-                    DibColorsToDevice(dc, &q, 1, &b);
+                    DibColorsToDevice(dc, t, &q, 1, &b);
                 else
                     b = ResolveColor(dc, t, key);
                 it = rgbCache.emplace(key, b).first;

@@ -170,8 +170,9 @@ Space SpaceOf(DC* dc);
 uint8_t ResolveColor(DC* dc, const Target& t, COLORREF color);
 // The RGB of a byte of this context's target.
 COLORREF ByteToRGB(DC* dc, const Target& t, uint8_t value);
-// Colours of DIB data (RGB) to device bytes through the context's palette, as DIBs are shown.
-void DibColorsToDevice(DC* dc, const RGBQUAD* colors, int count, uint8_t* out);
+// Colours of DIB data (RGB) to device bytes through the context's palette, as DIBs are shown. On
+// the true-colour display a DIB shown in a window brings its colours into the hardware palette.
+void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count, uint8_t* out);
 // Source bytes to destination bytes for a blit; false when it is the identity.
 bool BuildTranslation(DC* src, const Target& st, DC* dst, const Target& dt, uint8_t xlat[256]);
 void InitSystemPalette();

@@ -463,7 +463,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
         uint8_t b;
         RGBQUAD q{(BYTE)(rgba >> 16), (BYTE)(rgba >> 8), (BYTE)rgba, 0};
         if (t.space == Space::Device)
-            DibColorsToDevice(dc, &q, 1, &b);
+            DibColorsToDevice(dc, t, &q, 1, &b);
         else
             b = ResolveColor(dc, t, rgba & 0xFFFFFF);
         cache.emplace(rgba, b);

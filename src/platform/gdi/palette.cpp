@@ -70,8 +70,15 @@ int NearestStatic(COLORREF c) {
     return NearestSlot(GetRValue(c), GetGValue(c), GetBValue(c), IsStaticSlot);
 }
 
+// Exact ties go to the static slots, so black and white stay 0 and 255 for the raster
+// operations whatever else the hardware palette holds.
 int NearestAny(COLORREF c) {
-    return NearestSlot(GetRValue(c), GetGValue(c), GetBValue(c), [](int) { return true; });
+    int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    int best = NearestStatic(c);
+    int bestD = Dist(r, g, b, GetHardwarePalette().rgb[best]);
+    if (!bestD) return best;
+    int other = NearestSlot(r, g, b, [](int k) { return !IsStaticSlot(k); });
+    return Dist(r, g, b, GetHardwarePalette().rgb[other]) < bestD ? other : best;
 }
 
 int NearestEntry(const Palette* p, int r, int g, int b) {
@@ -343,9 +350,16 @@ COLORREF ByteToRGB(DC*, const Target& t, uint8_t v) {
     return RGB(c[0], c[1], c[2]);
 }
 
-void DibColorsToDevice(DC* dc, const RGBQUAD* colors, int count, uint8_t* out) {
+void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count, uint8_t* out) {
+    if (!GdiPaletteDevice() && (!t.top || count < 256)) {
+        for (int i = 0; i < count; ++i)
+            out[i] =
+                (uint8_t)NearestAny(RGB(colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue));
+        return;
+    }
     if (!GdiPaletteDevice()) {
-        // The true-colour display: the colours take the slots of their own indices.
+        // The true-colour display shows an 8-bit DIB's colours in the slots of their own
+        // indices.
         bool changed = false;
         for (int i = 0; i < count; ++i) {
             PALETTEENTRY e{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
@@ -394,7 +408,7 @@ bool BuildTranslation(DC* src, const Target& st, DC* dst, const Target& dt, uint
     }
     if (st.space == Space::Device && dt.space == Space::Device) return false;
     if (st.space == Space::Dib && dt.space == Space::Device) {
-        DibColorsToDevice(dst, st.bitmap->colors, 256, xlat);
+        DibColorsToDevice(dst, dt, st.bitmap->colors, 256, xlat);
     } else {
         // Into a DIB: each source colour takes the nearest entry of its colour table.
         const RGBQUAD* table = dt.bitmap->colors;
