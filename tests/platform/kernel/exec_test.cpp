@@ -199,6 +199,15 @@ TEST_F(ExecTest, FailuresGiveThePlatformsCodes) {
     }
 }
 
+TEST_F(ExecTest, WindowsProgramRunsThroughWine) {
+    dir.Write("work/Setup.Exe", std::string("MZ\x90\x00rest", 8));
+    Program("bin/wine", "wine"); // stands in for the real one
+    ASSERT_GE(WinExec("SETUP.EXE /s \"a b\"", SW_SHOWNORMAL), 32u);
+    std::vector<std::string> got = Recorded();
+    EXPECT_EQ(got, (std::vector<std::string>{"wine", dir / "work",
+                                             "[" + dir / "work/Setup.Exe" + "]", "[/s]", "[a b]"}));
+}
+
 TEST_F(ExecTest, NotepadFoundNowhereOpensTheFileWithTheViewer) {
     mkdir((dir / "d").c_str(), 0755);
     setenv("ZOMRA_DRIVES", ("D=" + dir.path() + "/d").c_str(), 1);

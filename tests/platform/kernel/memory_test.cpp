@@ -1,6 +1,9 @@
 // Global and local blocks: zero fill, nested locks, resizing, the cap and the handle table.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -107,6 +110,25 @@ TEST(HmemcpyTest, CopiesBlocksOver64K) {
     EXPECT_EQ(src, dst);
     hmemcpy(dst.data(), src.data() + 1, -5); // nothing for a negative count
     EXPECT_EQ(src, dst);
+}
+
+// ZOMRA_MEMLIMIT caps a fresh process from its first allocation on.
+TEST(MemoryLimitSetting, CapsAFreshProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("ZOMRA_MEMLIMIT", "5000", 1);
+    EXPECT_EXIT(
+        {
+            HGLOBAL a = GlobalAlloc(GHND, 4000);
+            HGLOBAL b = GlobalAlloc(GHND, 2000);
+            _exit(a != 0 && b == 0 && platform::MemoryLimit() == 5000 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("ZOMRA_MEMLIMIT");
+}
+
+TEST(DebugBreakTest, ReturnsWithoutADebugger) {
+    DebugBreak();
+    SUCCEED();
 }
 
 } // namespace
