@@ -1,33 +1,46 @@
-// Turning 8-bit hardware indices into 32-bit host pixels through a colour map, at an integer zoom.
+// Turning 8-bit hardware indices into 32-bit host pixels through the hardware palette, at an
+// integer zoom.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/display.h"
 
 namespace platform {
 
-// One 32-bit host pixel per hardware index, rebuilt only when the palette's version moves on or
-// the host pixel layout changes.
-struct ColorMap {
-    uint32_t pixel[256];
-    uint32_t version = 0; // palette version the map was built from; 0: never built
-    uint32_t layout = 0;  // host pixel layout it was built for
+class IndexedConverter {
+  public:
+    // Brings the colour map up to date when the palette's version or the host pixel layout
+    // changed; `pack(r, g, b)` builds one host pixel.
+    template <typename Pack> void Update(const HardwarePalette& pal, uint32_t layout, Pack pack) {
+        if (version_ == pal.version && layout_ == layout) return;
+        for (int i = 0; i < 256; i++)
+            pixel_[i] = pack(pal.rgb[i][0], pal.rgb[i][1], pal.rgb[i][2]);
+        version_ = pal.version;
+        layout_ = layout;
+        pairsCurrent_ = false;
+        convertsSinceChange_ = 0;
+    }
+
+    // Converts a `w` × `h` block of indices (rows `srcPitch` bytes apart) into 32-bit host pixels
+    // (rows `dstPitch` bytes apart), each index becoming a `scale` × `scale` square.
+    void Convert(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h,
+                 int scale);
+
+    uint32_t Pixel(uint8_t index) const { return pixel_[index]; }
+
+  private:
+    void BuildPairs();
+
+    uint32_t pixel_[256] = {};
+    uint32_t version_ = 0; // palette version the map was built from; 0: never built
+    uint32_t layout_ = 0;
+    // Two host pixels per pair of indices (first index in the low byte), for whole-window
+    // presents while the palette holds still.
+    std::vector<uint64_t> pairs_;
+    bool pairsCurrent_ = false;
+    int convertsSinceChange_ = 0;
 };
-
-// `pack(r, g, b)` builds one host pixel.
-template <typename Pack>
-void UpdateColorMap(ColorMap& map, const HardwarePalette& pal, uint32_t layout, Pack pack) {
-    if (map.version == pal.version && map.layout == layout) return;
-    for (int i = 0; i < 256; i++)
-        map.pixel[i] = pack(pal.rgb[i][0], pal.rgb[i][1], pal.rgb[i][2]);
-    map.version = pal.version;
-    map.layout = layout;
-}
-
-// Converts a `w` × `h` block of indices (rows `srcPitch` bytes apart) into 32-bit host pixels (rows
-// `dstPitch` bytes apart), each index becoming a `scale` × `scale` square.
-void ConvertIndexed(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h,
-                    const uint32_t map[256], int scale);
 
 } // namespace platform

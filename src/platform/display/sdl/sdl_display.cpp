@@ -237,15 +237,16 @@ class SdlDisplay : public Display {
         int bottom = std::min({int(dirty.bottom), surface.height, target->h / scale_});
         if (left >= right || top >= bottom) return;
         SDL_PixelFormat* fmt = target->format;
-        UpdateColorMap(map_, GetHardwarePalette(), fmt->format,
-                       [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
+        converter_.Update(
+            GetHardwarePalette(), fmt->format,
+            [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
         const uint8_t* src = surface.pixels.data() + size_t(top) * surface.pitch + left;
         int w8 = right - left, h8 = bottom - top;
         if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
         if (fmt->BytesPerPixel == 4) {
             uint8_t* dst = static_cast<uint8_t*>(target->pixels) +
                            size_t(top) * scale_ * target->pitch + size_t(left) * scale_ * 4;
-            ConvertIndexed(src, surface.pitch, dst, target->pitch, w8, h8, map_.pixel, scale_);
+            converter_.Convert(src, surface.pitch, dst, target->pitch, w8, h8, scale_);
         } else {
             ConvertThroughScratch(src, surface.pitch, target, left, top, w8, h8);
         }
@@ -331,15 +332,15 @@ class SdlDisplay : public Display {
     void ConvertThroughScratch(const uint8_t* src, int srcPitch, SDL_Surface* target, int left,
                                int top, int w, int h) {
         SDL_PixelFormat* fmt = target->format;
-        UpdateColorMap(scratchMap_, GetHardwarePalette(), SDL_PIXELFORMAT_ARGB8888,
-                       [](uint8_t r, uint8_t g, uint8_t b) {
-                           return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-                       });
+        scratchConverter_.Update(GetHardwarePalette(), SDL_PIXELFORMAT_ARGB8888,
+                                 [](uint8_t r, uint8_t g, uint8_t b) {
+                                     return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+                                 });
         int rowBytes = w * scale_ * 4;
         scratch_.resize(size_t(rowBytes) * scale_);
         for (int y = 0; y < h; y++) {
-            ConvertIndexed(src + size_t(y) * srcPitch, srcPitch, scratch_.data(), rowBytes, w, 1,
-                           scratchMap_.pixel, scale_);
+            scratchConverter_.Convert(src + size_t(y) * srcPitch, srcPitch, scratch_.data(),
+                                      rowBytes, w, 1, scale_);
             uint8_t* dst = static_cast<uint8_t*>(target->pixels) +
                            size_t(top + y) * scale_ * target->pitch +
                            size_t(left) * scale_ * fmt->BytesPerPixel;
@@ -423,8 +424,8 @@ class SdlDisplay : public Display {
     int scale_;
     uint32_t wakeEvent_;
     std::map<HWND, HostWindow> windows_;
-    ColorMap map_;
-    ColorMap scratchMap_;
+    IndexedConverter converter_;
+    IndexedConverter scratchConverter_;
     std::vector<uint8_t> scratch_;
 };
 
