@@ -32,6 +32,9 @@ std::vector<Found> gFound; // HRSRC h names gFound[h - 1]
 // Written before main by the generated registration and read later, so both stay plain data.
 const uint8_t* gProgramBytes = nullptr;
 size_t gProgramSize = 0;
+// The program's parsed container lives for the whole run, also while the module table is torn
+// down at exit; this pointer keeps it reachable (`used`: the store must not be optimised away).
+__attribute__((used)) ResModule* gProgramModule = nullptr;
 
 void ForgetModule(const ResModule* m) {
     for (Found& f : gFound)
@@ -84,6 +87,7 @@ void AttachProgram() {
             delete m;
             return;
         }
+        gProgramModule = m;
         platform::SetModuleObject(platform::ProgramInstance(), &kContainerKind, m);
     });
 }

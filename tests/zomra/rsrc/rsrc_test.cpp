@@ -99,7 +99,9 @@ TEST_F(ResourceSearch, NamedResourcesUseTheRewrittenName) {
     ReleaseRes(h);
 
     char other[] = "My.Pic.s";
-    EXPECT_NE(MSGETNAMEDRESOURCE(kPic, reinterpret_cast<UChar*>(other)), 0) << "My_Pic_s too";
+    h = MSGETNAMEDRESOURCE(kPic, reinterpret_cast<UChar*>(other));
+    EXPECT_NE(h, 0) << "My_Pic_s too";
+    ReleaseRes(h);
     char missing[] = "Nothing";
     EXPECT_EQ(MSGETNAMEDRESOURCE(kPic, reinterpret_cast<UChar*>(missing)), 0);
 }
