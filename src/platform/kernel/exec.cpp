@@ -29,7 +29,7 @@ constexpr UINT kAccessDenied = 5;
 constexpr UINT kBadFormat = 11;
 
 std::mutex gMutex;
-std::vector<platform::StartedProgram> gStarted;
+std::vector<platform::StartedProgram>& gStarted = *new std::vector<platform::StartedProgram>;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';

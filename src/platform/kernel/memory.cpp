@@ -137,14 +137,15 @@ class HandleTable {
     unsigned inUse_ = 0;
 };
 
+// The tables outlive every static object, whose destructors may still free blocks at exit.
 HandleTable& Globals() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 HandleTable& Locals() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 } // namespace

@@ -38,8 +38,9 @@ struct Module {
 };
 
 std::mutex gMutex;
-std::vector<Module> gModules;
-std::vector<const platform::ModuleKind*> gKinds;
+// Never destroyed: static objects may still free their modules at exit.
+std::vector<Module>& gModules = *new std::vector<Module>;
+std::vector<const platform::ModuleKind*>& gKinds = *new std::vector<const platform::ModuleKind*>;
 
 std::string ModuleName(const std::string& path) {
     size_t slash = path.find_last_of("/\\:");

@@ -24,8 +24,9 @@ namespace {
 constexpr int kDrives = 26;
 
 std::mutex gMutex;
-int gDrive = 0;                     // 0 until a drive was chosen
-std::string gDriveCwd[kDrives + 1]; // last directory made current on each drive
+int gDrive = 0; // 0 until a drive was chosen
+// The last directory made current on each drive.
+std::string (&gDriveCwd)[kDrives + 1] = *new std::string[1][kDrives + 1];
 
 std::string HomeDir() {
     const char* home = getenv("HOME");

@@ -34,7 +34,8 @@ struct HostModule {
 };
 
 std::mutex gMutex;
-std::vector<HostModule> gModules; // numbered in the order the host reports them
+// Numbered in the order the walks meet them; never destroyed, so a report at exit still works.
+std::vector<HostModule>& gModules = *new std::vector<HostModule>;
 
 // The number of the host module with load address `base`, added when new.
 int ModuleNumber(const char* path, uintptr_t base) {
