@@ -39,7 +39,7 @@ bool inArch(float u, float v, float cx, float top, float halfW, float bottom) {
     return dx * dx + dy * dy <= halfW * halfW;
 }
 
-Sample towerAt(const Tower& t, float u, float v) {
+Sample towerAt(const Tower& t, float u, float v, bool detail) {
     Sample s;
     bool body = u >= t.left && u < t.right && v >= t.top && v < kTowerFoot;
     // Merlons: four to a tower, with a corbelled band below them.
@@ -55,7 +55,7 @@ Sample towerAt(const Tower& t, float u, float v) {
     float course = std::fmod(v - t.crenelTop, 6.f);
     int row = int((v - t.crenelTop) / 6.f);
     float joint = std::fmod(u - t.left + (row & 1) * 5.f, 10.f);
-    bool mortar = body && (course < 0.9f || joint < 0.9f);
+    bool mortar = detail && body && (course < 0.9f || joint < 0.9f);
     Rgb stone = rgb(226, 196, 132);
     if (corbel) light *= 0.8f;
     float grain = valueNoise(u * 0.7f, v * 0.7f, 77) * 0.18f;
@@ -77,7 +77,9 @@ bool towerOpening(float u, float v) {
            inArch(u, v, cx1, 78, 8, kTowerFoot) || inArch(u, v, cx2, 80, 3, 90);
 }
 
-Sample emblemAt(float u, float v, const Lettering& name) {
+// Below about 64 pixels bricks, stars and letters only blur into mud, so small emblems leave
+// them out.
+Sample emblemAt(float u, float v, const Lettering& name, bool detail) {
     Sample s;
     // The seal behind the towers: a gold ring around a night sky with a few stars.
     float dx = u - kSealX, dy = v - kSealY;
@@ -92,7 +94,7 @@ Sample emblemAt(float u, float v, const Lettering& name) {
             float t = (v - (kSealY - kSealR)) / (2 * kSealR);
             s.c = mix(rgb(34, 52, 128), rgb(8, 12, 48), t);
             float star = valueNoise(u * 0.9f, v * 0.9f, 4242);
-            if (star > 0.93f) s.c = mix(s.c, rgb(240, 240, 255), (star - 0.93f) * 14);
+            if (detail && star > 0.93f) s.c = mix(s.c, rgb(240, 240, 255), (star - 0.93f) * 14);
         }
         s.a = 1;
     }
@@ -109,7 +111,7 @@ Sample emblemAt(float u, float v, const Lettering& name) {
         s.a = 1;
     }
     for (const Tower& t : kTowers) {
-        Sample ts = towerAt(t, u, v);
+        Sample ts = towerAt(t, u, v, detail);
         if (ts.a > 0) s = ts;
     }
     if (s.a > 0 && u >= kTowers[0].left && v >= kTowers[0].crenelTop && v < kTowerFoot &&
@@ -142,7 +144,7 @@ Sample emblemAt(float u, float v, const Lettering& name) {
         s.c = cloth;
         s.a = 1;
         Rgb g;
-        float ga = name.gold(u, v, g);
+        float ga = detail ? name.gold(u, v, g) : 0.f;
         if (ga > 0) s.c = mix(s.c, g, ga);
     }
     return s;
@@ -166,8 +168,8 @@ Canvas paintEmblem(int size, std::string& error) {
             float cover = 0;
             for (int j = 0; j < ss; ++j)
                 for (int i = 0; i < ss; ++i) {
-                    Sample s =
-                        emblemAt((x + (i + 0.5f) / ss) * unit, (y + (j + 0.5f) / ss) * unit, name);
+                    Sample s = emblemAt((x + (i + 0.5f) / ss) * unit, (y + (j + 0.5f) / ss) * unit,
+                                        name, size >= 64);
                     sum = sum + s.c * s.a;
                     cover += s.a;
                 }
@@ -236,7 +238,7 @@ std::vector<Picture> emblemFrames(std::string& error) {
                 Rgb c = full.at(x, y);
                 if (f < 10) {
                     if (sh.group > f || gap[y * 140 + x] < 0.6f) continue;
-                    if (sh.group == f) c = mix(c, rgb(255, 250, 220), 0.45f);
+                    if (sh.group == f) c = mix(c, rgb(255, 250, 220), 0.3f);
                 }
                 cv.at(x, y) = c;
                 cv.alpha(x, y) = 1;

@@ -7,28 +7,61 @@
 
 namespace artgen {
 
+namespace {
+
+// At 16 pixels the painted emblem blurs, so the small icon is drawn by hand, pixel by pixel.
+const char* const kSmallIcon[16] = {
+    ".S.S.S..gGGg....", ".SSSSs.GbBBbGg..", ".SSSSsGbbBBbbbG.", ".SwSSsbS.S.SbbBG",
+    ".SwSSsbSSSSsbbBG", ".SSSSsbSSwSsbbbG", ".SSSSsbSSwSsbbbG", ".SwSSsbSSSSsS.Sg",
+    ".SwSSsbSSSSsSSSs", ".SSSSsbSkkSsSkSs", ".SSSSsbSkkSsSSSs", ".SSSSsbSkkSsSSSs",
+    "rRRRRRRRRRRRRRRr", "RRYRYRRYRRYRYRRR", "rRRRRRRRRRRRRRRr", "................",
+};
+
+IconImage smallIcon(const Palette& pal) {
+    const struct {
+        char key;
+        Rgb c;
+    } inks[] = {{'S', rgb(236, 206, 140)}, {'s', rgb(150, 118, 66)}, {'w', rgb(30, 18, 10)},
+                {'k', rgb(24, 14, 8)},     {'B', rgb(48, 72, 160)},  {'b', rgb(18, 28, 80)},
+                {'G', rgb(240, 190, 60)},  {'g', rgb(150, 100, 20)}, {'R', rgb(212, 40, 36)},
+                {'r', rgb(120, 14, 18)},   {'Y', rgb(255, 236, 140)}};
+    Canvas cv(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (const auto& ink : inks)
+                if (kSmallIcon[y][x] == ink.key) {
+                    cv.at(x, y) = ink.c;
+                    cv.alpha(x, y) = 1;
+                }
+    IconImage im;
+    im.pic = quantize(cv, pal, paintEntries(), 0, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            im.transparent.push_back(kSmallIcon[y][x] == '.');
+    return im;
+}
+
+} // namespace
+
 std::vector<IconImage> icon900(std::string& error) {
-    std::vector<IconImage> images;
+    constexpr int size = 32;
     Palette pal = sharedPalette(false);
-    for (int size : {32, 16}) {
-        Canvas cv = paintEmblem(size, error);
-        if (!error.empty()) return {};
-        IconImage im;
-        im.transparent.assign(std::size_t(size) * size, true);
-        // The emblem was painted over black; undo that so its rim keeps its colour on any desktop.
-        Canvas solid(size, size);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                float a = cv.alpha(x, y);
-                if (a < 0.45f) continue;
-                solid.at(x, y) = cv.at(x, y) * (1 / a);
-                solid.alpha(x, y) = 1;
-                im.transparent[std::size_t(y) * size + x] = false;
-            }
-        im.pic = quantize(solid, pal, paintEntries(), 0, 0);
-        images.push_back(im);
-    }
-    return images;
+    Canvas cv = paintEmblem(size, error);
+    if (!error.empty()) return {};
+    IconImage big;
+    big.transparent.assign(std::size_t(size) * size, true);
+    // The emblem was painted over black; undo that so its rim keeps its colour on any desktop.
+    Canvas solid(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float a = cv.alpha(x, y);
+            if (a < 0.45f) continue;
+            solid.at(x, y) = cv.at(x, y) * (1 / a);
+            solid.alpha(x, y) = 1;
+            big.transparent[std::size_t(y) * size + x] = false;
+        }
+    big.pic = quantize(solid, pal, paintEntries(), 0, 0);
+    return {big, smallIcon(pal)};
 }
 
 namespace {

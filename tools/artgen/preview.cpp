@@ -142,12 +142,13 @@ bool writePreviews(const std::vector<ArtFile>& files, const std::string& dir, st
         const char* sheet;
         SheetRect r;
         int zoom;
+        int seeThru; // shown as black, as in the logo box; -1 to show every pixel
     };
     const CloseUp closeUps[] = {
-        {"portraits.png", "pic372.gif", {0, 165, 604, 264}, 2},
-        {"emblem.png", "pic372.gif", {0, 0, 1551, 140}, 1},
-        {"tiles.png", "pic372.gif", {0, 298, 64, 330}, 4},
-        {"pieces.png", "pic373.gif", {0, 0, 370, 34}, 2},
+        {"portraits.png", "pic372.gif", {0, 165, 604, 264}, 2, -1},
+        {"emblem.png", "pic372.gif", {0, 0, 1551, 140}, 1, kSeeThru},
+        {"tiles.png", "pic372.gif", {0, 298, 64, 330}, 4, -1},
+        {"pieces.png", "pic373.gif", {0, 0, 370, 34}, 2, -1},
     };
     for (const CloseUp& c : closeUps) {
         const Picture& from = *pics.at(c.sheet);
@@ -156,8 +157,10 @@ bool writePreviews(const std::vector<ArtFile>& files, const std::string& dir, st
             for (int k = 0; k < 3; ++k)
                 crop.pal[i][k] = from.pal[i][k];
         for (int y = 0; y < crop.h; ++y)
-            for (int x = 0; x < crop.w; ++x)
-                crop.at(x, y) = from.at(c.r.left + x, c.r.top + y);
+            for (int x = 0; x < crop.w; ++x) {
+                uint8_t px = from.at(c.r.left + x, c.r.top + y);
+                crop.at(x, y) = px == c.seeThru ? 0 : px;
+            }
         if (!writePng(dir + "/" + c.file, crop, c.zoom)) {
             error = std::string("cannot write ") + c.file;
             return false;
