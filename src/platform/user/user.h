@@ -716,9 +716,12 @@ void GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 #define IDYES 6
 #define IDNO 7
 
-// The class of message box windows. The body text is the box's window text; its buttons are child
-// windows whose texts are the captions ("OK" ...) and whose identifiers are the answers (IDOK ...).
+// The class of message box windows. The caption is the box's window text; the body is the text of
+// a child window of class MESSAGEBOX_TEXT_CLASS, and the buttons are child windows whose texts are
+// their captions ("OK" ...) and whose identifiers are the answers (IDOK ...).
 #define MESSAGEBOX_CLASS "#32770"
+#define MESSAGEBOX_TEXT_CLASS "#32770Text"
+#define MESSAGEBOX_BUTTON_CLASS "#32770Button"
 
 // A modal top-level window that pumps input until answered; the result is IDOK, IDCANCEL ... (0
 // when the box could not be made).

@@ -1,0 +1,365 @@
+// The message box: a modal top-level window with the body text and its buttons as child windows,
+// answering Return, Escape, Tab and clicks, and pumping input through the same waits as every
+// other loop until it is answered.
+//
+// Implemented: MB_OK ... MB_RETRYCANCEL, default buttons, MB_TASKMODAL / MB_SYSTEMMODAL
+//   (disabling the task's other top-level windows), owner disabling, a grey 3-D face drawn with
+//   plain fills, an icon mark for the MB_ICON styles.
+// Not yet: the body and button texts drawn as text (they are the windows' texts; fonts come with
+//   the drawing services), the icon images.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/user/wm.h"
+
+namespace platform {
+namespace wm {
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kCharWidth = 7;
+constexpr int kLineHeight = 16;
+constexpr int kButtonW = 75;
+constexpr int kButtonH = 23;
+constexpr int kButtonGap = 6;
+constexpr int kIcon = 32;
+constexpr WORD kTextId = 0xFFFF;
+
+struct Button {
+    int id;
+    const char* text;
+};
+
+struct BoxState {
+    UINT style = 0;
+    std::vector<HWND> buttons;
+    int escapeAnswer = 0; // 0: Escape does nothing
+    size_t defaultButton = 0;
+    int answer = 0;
+};
+
+BoxState* StateOf(HWND box) {
+    return reinterpret_cast<BoxState*>(GetWindowLong(box, 0));
+}
+
+void Answer(HWND box, int id) {
+    if (BoxState* st = StateOf(box); st && !st->answer) st->answer = id;
+}
+
+void MoveButtonFocus(HWND box, int step) {
+    BoxState* st = StateOf(box);
+    if (!st || st->buttons.empty()) return;
+    int n = int(st->buttons.size());
+    auto it = std::find(st->buttons.begin(), st->buttons.end(), GetFocus());
+    int at = it == st->buttons.end() ? 0 : int(it - st->buttons.begin());
+    SetFocus(st->buttons[size_t(((at + step) % n + n) % n)]);
+}
+
+void Redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+}
+
+// The raised (or pressed) face of a push button of the period.
+void DrawButtonFace(HWND hwnd, bool pressed, bool focused) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    int W = r.right, H = r.bottom;
+    FillWindowBox(hwnd, true, Box{0, 0, W, H}, IDX_BLACK);
+    int in = focused ? 2 : 1;
+    Box face{in, in, W - in, H - in};
+    FillWindowBox(hwnd, true, face, IDX_LTGRAY);
+    uint8_t light = pressed ? IDX_DKGRAY : IDX_WHITE;
+    uint8_t dark = pressed ? IDX_LTGRAY : IDX_DKGRAY;
+    FillWindowBox(hwnd, true, Box{face.left, face.top, face.right - 1, face.top + 1}, light);
+    FillWindowBox(hwnd, true, Box{face.left, face.top, face.left + 1, face.bottom - 1}, light);
+    FillWindowBox(hwnd, true, Box{face.left, face.bottom - 1, face.right, face.bottom}, dark);
+    FillWindowBox(hwnd, true, Box{face.right - 1, face.top, face.right, face.bottom}, dark);
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        DrawButtonFace(hwnd, GetWindowLong(hwnd, 0) != 0, GetFocus() == hwnd);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Redraw(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus(hwnd);
+        SetCapture(hwnd);
+        SetWindowLong(hwnd, 0, 1);
+        Redraw(hwnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == hwnd) {
+            RECT r;
+            GetClientRect(hwnd, &r);
+            POINT p{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
+            LONG_PTR inside = PtInRect(&r, p) ? 1 : 0;
+            if (GetWindowLong(hwnd, 0) != inside) {
+                SetWindowLong(hwnd, 0, inside);
+                Redraw(hwnd);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == hwnd) {
+            bool inside = GetWindowLong(hwnd, 0) != 0;
+            ReleaseCapture();
+            SetWindowLong(hwnd, 0, 0);
+            Redraw(hwnd);
+            if (inside)
+                SendMessage(GetParent(hwnd), WM_COMMAND, WPARAM(GetDlgCtrlID(hwnd)),
+                            MAKELPARAM(hwnd, 0));
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) {
+            SendMessage(GetParent(hwnd), WM_COMMAND, WPARAM(GetDlgCtrlID(hwnd)),
+                        MAKELPARAM(hwnd, 0));
+            return 0;
+        }
+        return SendMessage(GetParent(hwnd), msg, wParam, lParam);
+    case WM_KEYUP:
+    case WM_CHAR:
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillWindowBox(hwnd, true, FromRect(r), IDX_LTGRAY);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    BoxState* st = StateOf(hwnd);
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillWindowBox(hwnd, true, FromRect(r), IDX_LTGRAY);
+        if (st && (st->style & MB_ICONMASK)) {
+            // The icon's place: a mark in the colour of its kind.
+            UINT kind = st->style & MB_ICONMASK;
+            uint8_t colour = kind == MB_ICONHAND          ? 249  // red
+                             : kind == MB_ICONEXCLAMATION ? 251  // yellow
+                                                          : 252; // blue
+            Box icon{kMargin, kMargin, kMargin + kIcon, kMargin + kIcon};
+            FillWindowBox(hwnd, true, icon, IDX_BLACK);
+            FillWindowBox(hwnd, true,
+                          Box{icon.left + 2, icon.top + 2, icon.right - 2, icon.bottom - 2},
+                          colour);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_COMMAND:
+        Answer(hwnd, int(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        if (!st) return 0;
+        if (wParam == VK_RETURN) {
+            HWND f = GetFocus();
+            bool onButton =
+                std::find(st->buttons.begin(), st->buttons.end(), f) != st->buttons.end();
+            if (onButton || !st->buttons.empty())
+                Answer(hwnd, GetDlgCtrlID(onButton ? f : st->buttons[st->defaultButton]));
+        } else if (wParam == VK_ESCAPE) {
+            if (st->escapeAnswer) Answer(hwnd, st->escapeAnswer);
+        } else if (wParam == VK_TAB) {
+            MoveButtonFocus(hwnd, KeyDown(VK_SHIFT) ? -1 : 1);
+        } else if (wParam == VK_LEFT || wParam == VK_UP) {
+            MoveButtonFocus(hwnd, -1);
+        } else if (wParam == VK_RIGHT || wParam == VK_DOWN) {
+            MoveButtonFocus(hwnd, 1);
+        }
+        return 0;
+    case WM_CLOSE:
+        // The close box answers as Escape does; a box without that answer cannot be closed.
+        if (st && st->escapeAnswer) Answer(hwnd, st->escapeAnswer);
+        return 0;
+    case WM_SETFOCUS:
+        if (st && !st->buttons.empty()) SetFocus(st->buttons[st->defaultButton]);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void Register(const char* name, WNDPROC proc, int extra, UINT style) {
+    WNDCLASS probe;
+    if (GetClassInfo(0, name, &probe)) return;
+    WNDCLASS wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = extra;
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+}
+
+std::vector<Button> ButtonsFor(UINT style, int* escapeAnswer) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        *escapeAnswer = IDCANCEL;
+        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+        *escapeAnswer = 0;
+        return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+        *escapeAnswer = IDCANCEL;
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        *escapeAnswer = 0;
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+        *escapeAnswer = IDCANCEL;
+        return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+        *escapeAnswer = IDOK;
+        return {{IDOK, "OK"}};
+    }
+}
+
+} // namespace
+
+void EnsureMessageBoxClasses() {
+    Register(MESSAGEBOX_CLASS, BoxProc, 4, CS_SAVEBITS);
+    Register(MESSAGEBOX_TEXT_CLASS, TextProc, 0, 0);
+    Register(MESSAGEBOX_BUTTON_CLASS, ButtonProc, 4, 0);
+}
+
+} // namespace wm
+} // namespace platform
+
+using namespace platform::wm;
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    EnsureMessageBoxClasses();
+    State& s = S();
+    Wnd* o = TopLevelOf(Find(owner));
+    HWND ownerTop = o ? o->hwnd : 0;
+    HWND returnTo = s.active;
+
+    BoxState st;
+    st.style = style;
+    std::vector<Button> buttons = ButtonsFor(style, &st.escapeAnswer);
+
+    // Size from the text: lines of the system font's average width until text drawing arrives.
+    std::string body = text ? text : "";
+    int lines = 1, longest = 0, run = 0;
+    for (char c : body) {
+        if (c == '\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    bool icon = (style & MB_ICONMASK) != 0;
+    int textX = kMargin + (icon ? kIcon + kMargin : 0);
+    int textW = std::max(longest * kCharWidth, 1);
+    int textH = lines * kLineHeight;
+    int rowW = int(buttons.size()) * kButtonW + int(buttons.size() - 1) * kButtonGap;
+    int cw = std::max(textX + textW + kMargin, rowW + 2 * kMargin);
+    int top = std::max(textH, icon ? kIcon : 0);
+    int ch = kMargin + top + kMargin + kButtonH + kMargin;
+
+    const DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    RECT r{0, 0, int16_t(cw), int16_t(ch)};
+    AdjustWindowRectEx(&r, kStyle, FALSE, WS_EX_DLGMODALFRAME);
+    int ww = r.right - r.left, wh = r.bottom - r.top;
+    RECT area{0, 0, int16_t(Metric(SM_CXSCREEN)), int16_t(Metric(SM_CYSCREEN))};
+    if (o && !(o->style & WS_MINIMIZE)) GetWindowRect(ownerTop, &area);
+    int x = area.left + (area.right - area.left - ww) / 2;
+    int y = area.top + (area.bottom - area.top - wh) / 2;
+
+    // Windows the box keeps from input while it is up, given back afterwards.
+    std::vector<HWND> disabled;
+    if (style & (MB_TASKMODAL | MB_SYSTEMMODAL)) {
+        std::vector<HWND> tops = Desktop()->children;
+        for (HWND t : tops)
+            if (Wnd* w = Find(t); w && !w->destroying && !(w->style & WS_DISABLED)) {
+                EnableWindow(t, FALSE);
+                disabled.push_back(t);
+            }
+    } else if (o && !(o->style & WS_DISABLED)) {
+        EnableWindow(ownerTop, FALSE);
+        disabled.push_back(ownerTop);
+    }
+
+    HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME, MESSAGEBOX_CLASS, caption ? caption : "Error",
+                              kStyle, x, y, ww, wh, ownerTop, 0, 0, nullptr);
+    int answer = 0;
+    if (box) {
+        SetWindowLong(box, 0, LONG_PTR(&st));
+        CreateWindow(MESSAGEBOX_TEXT_CLASS, body.c_str(), WS_CHILD | WS_VISIBLE, textX, kMargin,
+                     textW, textH, box, HMENU(kTextId), 0, nullptr);
+        int bx = (cw - rowW) / 2, by = ch - kMargin - kButtonH;
+        for (const Button& b : buttons) {
+            HWND h =
+                CreateWindow(MESSAGEBOX_BUTTON_CLASS, b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                             bx, by, kButtonW, kButtonH, box, HMENU(b.id), 0, nullptr);
+            if (h) st.buttons.push_back(h);
+            bx += kButtonW + kButtonGap;
+        }
+        size_t def = (style & MB_DEFMASK) >> 8;
+        st.defaultButton = def < st.buttons.size() ? def : 0;
+        ShowWindow(box, SW_SHOW);
+        if (!st.buttons.empty()) SetFocus(st.buttons[st.defaultButton]);
+
+        bool quit = false;
+        int quitCode = 0;
+        while (!st.answer && IsWindow(box)) {
+            MSG m;
+            if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+                WaitMessage();
+                continue;
+            }
+            if (m.message == WM_QUIT) {
+                // The program is ending: leave the box with its cancel answer and pass the quit
+                // on to the loop that waits for it.
+                quit = true;
+                quitCode = int(m.wParam);
+                st.answer = st.escapeAnswer;
+                if (!st.answer && !st.buttons.empty())
+                    st.answer = GetDlgCtrlID(st.buttons[st.defaultButton]);
+                break;
+            }
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        answer = st.answer;
+        if (IsWindow(box)) {
+            SetWindowLong(box, 0, 0);
+            for (HWND t : disabled)
+                EnableWindow(t, TRUE);
+            disabled.clear();
+            DestroyWindow(box);
+        }
+        if (quit) PostQuitMessage(quitCode);
+    }
+    for (HWND t : disabled)
+        EnableWindow(t, TRUE);
+    if (IsWindow(returnTo) && GetActiveWindow() != returnTo) SetActiveWindow(returnTo);
+    return answer;
+}

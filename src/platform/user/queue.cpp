@@ -1,0 +1,480 @@
+// The message queue: posted messages and raw input in arrival order, paint and timer messages
+// made when nothing else waits, sending and dispatching, key translation, and the waits of an
+// idle program.
+//
+// Implemented: PostMessage from any thread (with the queue's size limit), PostQuitMessage,
+//   SendMessage, PeekMessage/GetMessage with window and range filters, WaitMessage through the
+//   idle hook and the display's wait (never spinning), TranslateMessage, DispatchMessage,
+//   SetTimer/KillTimer, SetMessageQueue.
+// Not yet: messages between programs, hooks of the platform.
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "platform/kernel/clock.h"
+#include "platform/user/hostinput.h"
+#include "platform/user/wm.h"
+
+namespace platform {
+namespace wm {
+
+namespace {
+
+struct Entry {
+    uint64_t seq;
+    bool raw;
+    bool posted; // counts against the queue's size
+    MSG msg;
+    RawInput input;
+};
+
+struct Queue {
+    std::mutex mutex;
+    std::deque<Entry> entries;
+    uint64_t nextSeq = 1;
+    int posted = 0;
+    // A task's queue holds eight posted messages until the program asks for more.
+    int limit = 8;
+    bool quit = false;
+    int quitCode = 0;
+    bool (*idleHook)(void*) = nullptr;
+    void* idleCtx = nullptr;
+    std::atomic<DWORD> cursorPos{0};
+};
+
+Queue& Q() {
+    static Queue* q = new Queue;
+    return *q;
+}
+
+bool InRange(UINT msg, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (msg >= first && msg <= last);
+}
+
+bool RangesMeet(UINT first, UINT last, UINT lo, UINT hi) {
+    return (first == 0 && last == 0) || (first <= hi && lo <= last);
+}
+
+// Raw input is turned into messages only by a look at the queue that could take them, so that a
+// wait for paint messages does not hit-test pending clicks.
+bool RawMayMatch(const RawInput& in, UINT first, UINT last) {
+    switch (in.kind) {
+    case RAW_MOUSE_MOVE:
+    case RAW_BUTTON:
+        return RangesMeet(first, last, WM_MOUSEFIRST, WM_MOUSELAST) ||
+               RangesMeet(first, last, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
+    case RAW_KEY:
+        return RangesMeet(first, last, WM_KEYFIRST, WM_KEYLAST);
+    case RAW_ACTIVATE:
+        return first == 0 && last == 0;
+    }
+    return false;
+}
+
+bool WindowMatches(HWND filter, HWND hwnd) {
+    return !filter || hwnd == filter || IsDescendant(filter, hwnd);
+}
+
+bool Before(uint32_t a, uint32_t b) {
+    return int32_t(a - b) < 0;
+}
+
+Timer* DueTimer(HWND filter, uint32_t now) {
+    Timer* best = nullptr;
+    for (Timer& t : S().timers) {
+        if (Before(now, t.due)) continue;
+        if (filter && !(t.hwnd && WindowMatches(filter, t.hwnd))) continue;
+        if (!best || Before(t.due, best->due)) best = &t;
+    }
+    return best;
+}
+
+// Position of the entry with this sequence number, or -1 when it is gone.
+long IndexOf(Queue& q, uint64_t seq) {
+    for (size_t i = 0; i < q.entries.size(); ++i)
+        if (q.entries[i].seq == seq) return long(i);
+    return -1;
+}
+
+bool Push(const MSG& msg, bool counted, bool front) {
+    Queue& q = Q();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (counted && q.posted >= q.limit) return false;
+        Entry e{q.nextSeq++, false, counted, msg, RawInput{}};
+        if (front)
+            q.entries.push_front(e);
+        else
+            q.entries.push_back(e);
+        if (counted) q.posted++;
+    }
+    CurrentDisplay().Wake();
+    return true;
+}
+
+bool AnythingWaiting() {
+    Queue& q = Q();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (!q.entries.empty() || q.quit) return true;
+    }
+    HWND paint;
+    if (FindPaintWindow(0, &paint)) return true;
+    return DueTimer(0, ClockNowMs()) != nullptr;
+}
+
+// The character a key gives with the keys held now (a US keyboard); 0 for none.
+int KeyChar(UINT vk) {
+    bool shift = KeyDown(VK_SHIFT);
+    bool ctrl = KeyDown(VK_CONTROL);
+    bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (ctrl) return int(vk - 'A' + 1);
+        return (shift != caps) ? int(vk) : int(vk - 'A' + 'a');
+    }
+    if (ctrl) return 0;
+    if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : int(vk);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return int('0' + (vk - VK_NUMPAD0));
+    struct Pair {
+        UINT vk;
+        char plain, shifted;
+    };
+    static const Pair kKeys[] = {
+        {VK_SPACE, ' ', ' '},      {VK_RETURN, '\r', '\r'},  {VK_ESCAPE, 0x1B, 0x1B},
+        {VK_BACK, 8, 8},           {VK_TAB, 9, 9},           {VK_OEM_1, ';', ':'},
+        {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+        {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},     {VK_OEM_3, '`', '~'},
+        {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},
+        {VK_OEM_7, '\'', '"'},     {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},
+        {VK_SUBTRACT, '-', '-'},   {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},
+    };
+    for (const Pair& p : kKeys)
+        if (p.vk == vk) return shift ? p.shifted : p.plain;
+    return 0;
+}
+
+} // namespace
+
+void QueueRaw(const RawInput& raw) {
+    Queue& q = Q();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        // Moves that nobody has looked at yet merge into one, as the pointer only has one place.
+        if (raw.kind == RAW_MOUSE_MOVE && !q.entries.empty() && q.entries.back().raw &&
+            q.entries.back().input.kind == RAW_MOUSE_MOVE &&
+            q.entries.back().input.top == raw.top &&
+            q.entries.back().input.modifiers == raw.modifiers) {
+            q.entries.back().input = raw;
+        } else {
+            q.entries.push_back(Entry{q.nextSeq++, true, false, MSG{}, raw});
+        }
+        q.cursorPos = DWORD(MAKELONG(raw.x, raw.y));
+    }
+    CurrentDisplay().Wake();
+}
+
+void PurgeWindowMessages(HWND hwnd) {
+    Queue& q = Q();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    for (auto it = q.entries.begin(); it != q.entries.end();) {
+        bool dead = it->raw ? (it->input.kind == RAW_ACTIVATE && it->input.top == hwnd)
+                            : it->msg.hwnd == hwnd;
+        if (dead) {
+            if (it->posted) q.posted--;
+            it = q.entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void KillWindowTimers(HWND hwnd) {
+    auto& t = S().timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [hwnd](const Timer& x) { return x.hwnd == hwnd; }),
+            t.end());
+}
+
+void WakeQueue() {
+    CurrentDisplay().Wake();
+}
+
+void ResetQueue() {
+    Queue& q = Q();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.entries.clear();
+        q.posted = 0;
+        q.limit = 8;
+        q.quit = false;
+        q.quitCode = 0;
+    }
+    S().timers.clear();
+}
+
+bool PostHostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    MSG m{hwnd, msg, wParam, lParam, ClockNowMs(), POINT{}};
+    return Push(m, false, false);
+}
+
+} // namespace wm
+
+void SetIdleHook(bool (*hook)(void* ctx), void* ctx) {
+    wm::Queue& q = wm::Q();
+    q.idleHook = hook;
+    q.idleCtx = ctx;
+}
+
+uint32_t NextWindowTimerDue() {
+    uint32_t best = UINT32_MAX;
+    bool any = false;
+    for (const wm::Timer& t : wm::S().timers)
+        if (!any || wm::Before(t.due, best)) best = t.due, any = true;
+    return any ? best : UINT32_MAX;
+}
+
+void ResetWindowManager() {
+    wm::ResetWindows();
+    wm::ResetQueue();
+}
+
+void PresentWindowChanges() {
+    wm::PresentAll();
+}
+
+} // namespace platform
+
+using namespace platform::wm;
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!Alive(hwnd)) return FALSE;
+    DWORD pos = Q().cursorPos;
+    MSG m{hwnd,
+          msg,
+          wParam,
+          lParam,
+          platform::ClockNowMs(),
+          POINT{int16_t(LOWORD(pos)), int16_t(HIWORD(pos))}};
+    return Push(m, true, false);
+}
+
+void PostQuitMessage(int exitCode) {
+    Queue& q = Q();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.quit = true;
+        q.quitCode = exitCode;
+    }
+    platform::CurrentDisplay().Wake();
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Wnd* w = Find(hwnd);
+    if (!w || !w->proc) return 0;
+    return w->proc(hwnd, msg, wParam, lParam);
+}
+
+BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
+    Queue& q = Q();
+    platform::CurrentDisplay().PollInput();
+    bool remove = (flags & PM_REMOVE) != 0;
+    for (size_t i = 0;;) {
+        Entry e;
+        {
+            std::lock_guard<std::mutex> lock(q.mutex);
+            if (i >= q.entries.size()) break;
+            e = q.entries[i];
+        }
+        if (e.raw) {
+            if (!RawMayMatch(e.input, first, last)) {
+                ++i;
+                continue;
+            }
+            MSG m;
+            bool made = TranslateRaw(e.input, &m);
+            std::lock_guard<std::mutex> lock(q.mutex);
+            long at = IndexOf(q, e.seq);
+            if (at < 0) continue; // taken away while it was translated: look at the same place
+            i = size_t(at);
+            if (!made) {
+                q.entries.erase(q.entries.begin() + at);
+                continue;
+            }
+            q.entries[i].raw = false;
+            q.entries[i].msg = m;
+            e = q.entries[i];
+        }
+        if (e.msg.hwnd && !Find(e.msg.hwnd)) {
+            std::lock_guard<std::mutex> lock(q.mutex);
+            long at = IndexOf(q, e.seq);
+            if (at >= 0) {
+                if (q.entries[size_t(at)].posted) q.posted--;
+                q.entries.erase(q.entries.begin() + at);
+            }
+            continue;
+        }
+        if (!InRange(e.msg.message, first, last) || !WindowMatches(hwnd, e.msg.hwnd) ||
+            (hwnd && !e.msg.hwnd)) {
+            ++i;
+            continue;
+        }
+        if (remove) {
+            std::lock_guard<std::mutex> lock(q.mutex);
+            long at = IndexOf(q, e.seq);
+            if (at >= 0) {
+                if (q.entries[size_t(at)].posted) q.posted--;
+                q.entries.erase(q.entries.begin() + at);
+            }
+        }
+        if (out) *out = e.msg;
+        if (remove) NoteRetrieved(e.msg);
+        return TRUE;
+    }
+    uint32_t now = platform::ClockNowMs();
+    if (!hwnd && InRange(WM_QUIT, first, last)) {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (q.quit) {
+            if (out) *out = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, now, POINT{}};
+            if (remove) q.quit = false;
+            return TRUE;
+        }
+    }
+    HWND paint;
+    if (InRange(WM_PAINT, first, last) && FindPaintWindow(hwnd, &paint)) {
+        if (out) *out = MSG{paint, WM_PAINT, 0, 0, now, POINT{}};
+        return TRUE;
+    }
+    if (InRange(WM_TIMER, first, last)) {
+        if (Timer* t = DueTimer(hwnd, now)) {
+            if (out) *out = MSG{t->hwnd, WM_TIMER, WPARAM(t->id), LPARAM(t->proc), now, POINT{}};
+            if (remove) {
+                t->due += t->elapse;
+                if (!Before(now, t->due)) t->due = now + t->elapse;
+            }
+            return TRUE;
+        }
+    }
+    PresentAll();
+    return FALSE;
+}
+
+BOOL GetMessage(MSG* out, HWND hwnd, UINT first, UINT last) {
+    MSG m;
+    while (!PeekMessage(&m, hwnd, first, last, PM_REMOVE))
+        WaitMessage();
+    if (out) *out = m;
+    return m.message != WM_QUIT;
+}
+
+void WaitMessage() {
+    Queue& q = Q();
+    platform::Display& d = platform::CurrentDisplay();
+    d.PollInput();
+    if (AnythingWaiting()) return;
+    PresentAll();
+    // A session script may have input to give now that the program waits.
+    while (q.idleHook && q.idleHook(q.idleCtx)) {
+        d.PollInput();
+        if (AnythingWaiting()) return;
+    }
+    uint32_t due = platform::NextWindowTimerDue();
+    uint32_t timeout = UINT32_MAX;
+    if (due != UINT32_MAX) {
+        uint32_t now = platform::ClockNowMs();
+        timeout = Before(now, due) ? due - now : 0;
+    }
+    if (timeout > 0) d.WaitInput(timeout);
+    d.PollInput();
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg) return FALSE;
+    UINT charMsg;
+    if (msg->message == WM_KEYDOWN)
+        charMsg = WM_CHAR;
+    else if (msg->message == WM_SYSKEYDOWN)
+        charMsg = WM_SYSCHAR;
+    else
+        return msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    int c = KeyChar(msg->wParam);
+    if (c) {
+        // The character comes next, before any input that arrived after its key.
+        MSG m{msg->hwnd, charMsg, WPARAM(c), msg->lParam, msg->time, msg->pt};
+        Push(m, false, true);
+    }
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    State& s = S();
+    s.lastMsgTime = msg->time;
+    s.lastMsgPos = DWORD(MAKELONG(msg->pt.x, msg->pt.y));
+    if (msg->message == WM_TIMER && msg->lParam) {
+        TIMERPROC proc = TIMERPROC(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, platform::ClockNowMs());
+        return 0;
+    }
+    Wnd* w = Find(msg->hwnd);
+    if (!w) return 0;
+    int painted = w->paintCount;
+    LRESULT r = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    // A procedure that lets a paint message pass without painting would otherwise be asked again
+    // and again: what it did not paint counts as painted.
+    if (msg->message == WM_PAINT && (w = Find(msg->hwnd)) && w->paintCount == painted) {
+        DropUpdate(w);
+        w->ncDirty = false;
+    }
+    return r;
+}
+
+BOOL SetMessageQueue(int size) {
+    if (size <= 0 || size > 120) return FALSE;
+    Queue& q = Q();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.limit = size;
+    return TRUE;
+}
+
+DWORD GetMessageTime() {
+    return S().lastMsgTime;
+}
+
+DWORD GetMessagePos() {
+    return S().lastMsgPos;
+}
+
+BOOL InSendMessage() {
+    // One program thread: a message sent to a window always comes from the same task.
+    return FALSE;
+}
+
+UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
+    State& s = S();
+    if (hwnd && !Find(hwnd)) return 0;
+    if (!hwnd) {
+        bool known = false;
+        for (const Timer& t : s.timers)
+            known = known || (!t.hwnd && t.id == id && id);
+        if (!known) id = s.nextTimerId++;
+    }
+    elapse = std::max<UINT>(elapse, 1);
+    uint32_t due = platform::ClockNowMs() + elapse;
+    for (Timer& t : s.timers)
+        if (t.hwnd == hwnd && t.id == id) {
+            t.elapse = elapse;
+            t.proc = proc;
+            t.due = due;
+            return id ? id : 1;
+        }
+    s.timers.push_back(Timer{hwnd, id, elapse, proc, due});
+    return id ? id : 1;
+}
+
+BOOL KillTimer(HWND hwnd, UINT id) {
+    auto& t = S().timers;
+    auto it = std::find_if(t.begin(), t.end(),
+                           [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+    if (it == t.end()) return FALSE;
+    t.erase(it);
+    return TRUE;
+}
