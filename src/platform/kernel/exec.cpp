@@ -29,7 +29,10 @@ constexpr UINT kAccessDenied = 5;
 constexpr UINT kBadFormat = 11;
 
 std::mutex gMutex;
-std::vector<platform::StartedProgram>& gStarted = *new std::vector<platform::StartedProgram>;
+std::vector<platform::StartedProgram>& Started() {
+    static auto* started = new std::vector<platform::StartedProgram>;
+    return *started;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -169,7 +172,7 @@ bool IsNotepad(const std::string& name) {
 void Record(const std::string& program, const std::vector<std::string>& argv,
             const std::string& cwd, UINT result) {
     std::lock_guard<std::mutex> lock(gMutex);
-    gStarted.push_back({program, argv, cwd, result});
+    Started().push_back({program, argv, cwd, result});
 }
 
 } // namespace
@@ -178,7 +181,7 @@ namespace platform {
 
 std::vector<StartedProgram> StartedPrograms() {
     std::lock_guard<std::mutex> lock(gMutex);
-    return gStarted;
+    return Started();
 }
 
 std::vector<std::string> SplitCommandLine(const char* cmdLine) {

@@ -38,9 +38,17 @@ struct Module {
 };
 
 std::mutex gMutex;
-// Never destroyed: static objects may still free their modules at exit.
-std::vector<Module>& gModules = *new std::vector<Module>;
-std::vector<const platform::ModuleKind*>& gKinds = *new std::vector<const platform::ModuleKind*>;
+// Made on first use and never destroyed: static objects may load modules before main and free
+// them at exit.
+std::vector<Module>& Modules() {
+    static auto* modules = new std::vector<Module>;
+    return *modules;
+}
+
+std::vector<const platform::ModuleKind*>& Kinds() {
+    static auto* kinds = new std::vector<const platform::ModuleKind*>;
+    return *kinds;
+}
 
 std::string ModuleName(const std::string& path) {
     size_t slash = path.find_last_of("/\\:");
@@ -53,27 +61,27 @@ std::string ModuleName(const std::string& path) {
 }
 
 Module* Find(HMODULE h) {
-    if (h < kFirstModule || size_t(h - kFirstModule) >= gModules.size()) return nullptr;
-    Module& m = gModules[h - kFirstModule];
+    if (h < kFirstModule || size_t(h - kFirstModule) >= Modules().size()) return nullptr;
+    Module& m = Modules()[h - kFirstModule];
     return m.used ? &m : nullptr;
 }
 
 // Takes `m` only when a handle is free.
 HMODULE NewModule(Module& m) {
-    for (size_t i = 0; i < gModules.size(); ++i) {
-        if (!gModules[i].used) {
-            gModules[i] = std::move(m);
+    for (size_t i = 0; i < Modules().size(); ++i) {
+        if (!Modules()[i].used) {
+            Modules()[i] = std::move(m);
             return HMODULE(kFirstModule + i);
         }
     }
-    if (gModules.size() >= kMaxModules) return 0;
-    gModules.push_back(std::move(m));
-    return HMODULE(kFirstModule + gModules.size() - 1);
+    if (Modules().size() >= kMaxModules) return 0;
+    Modules().push_back(std::move(m));
+    return HMODULE(kFirstModule + Modules().size() - 1);
 }
 
 HINSTANCE ProgramInstanceLocked() {
-    for (size_t i = 0; i < gModules.size(); ++i)
-        if (gModules[i].used && gModules[i].program) return HINSTANCE(kFirstModule + i);
+    for (size_t i = 0; i < Modules().size(); ++i)
+        if (Modules()[i].used && Modules()[i].program) return HINSTANCE(kFirstModule + i);
     Module m;
     m.used = true;
     m.program = true;
@@ -141,9 +149,9 @@ namespace platform {
 
 void RegisterModuleKind(const ModuleKind* kind) {
     std::lock_guard<std::mutex> lock(gMutex);
-    for (const ModuleKind* k : gKinds)
+    for (const ModuleKind* k : Kinds())
         if (k == kind) return;
-    gKinds.push_back(kind);
+    Kinds().push_back(kind);
 }
 
 void* ModuleObject(HMODULE h, const ModuleKind* kind) {
@@ -181,8 +189,8 @@ HINSTANCE LoadLibrary(LPCSTR name) {
         char real[PATH_MAX];
         if (!platform::IsHostFile(c.path) || !realpath(c.path.c_str(), real)) continue;
         sawFile = true;
-        for (size_t i = 0; i < gModules.size(); ++i) {
-            Module& m = gModules[i];
+        for (size_t i = 0; i < Modules().size(); ++i) {
+            Module& m = Modules()[i];
             if (m.used && !m.program && m.hostPath == real) {
                 ++m.refs;
                 return HINSTANCE(kFirstModule + i);
@@ -193,7 +201,7 @@ HINSTANCE LoadLibrary(LPCSTR name) {
         m.hostPath = real;
         m.name = ModuleName(name);
         m.refs = 1;
-        for (const platform::ModuleKind* kind : gKinds) {
+        for (const platform::ModuleKind* kind : Kinds()) {
             if (void* object = kind->open(real)) {
                 m.kind = kind;
                 m.object = object;
@@ -239,8 +247,8 @@ HMODULE GetModuleHandle(LPCSTR name) {
     std::lock_guard<std::mutex> lock(gMutex);
     if (!name) return ProgramInstanceLocked();
     std::string wanted = ModuleName(name);
-    for (size_t i = 0; i < gModules.size(); ++i)
-        if (gModules[i].used && gModules[i].name == wanted) return HMODULE(kFirstModule + i);
+    for (size_t i = 0; i < Modules().size(); ++i)
+        if (Modules()[i].used && Modules()[i].name == wanted) return HMODULE(kFirstModule + i);
     return 0;
 }
 

@@ -26,7 +26,10 @@ constexpr int kDrives = 26;
 std::mutex gMutex;
 int gDrive = 0; // 0 until a drive was chosen
 // The last directory made current on each drive.
-std::string (&gDriveCwd)[kDrives + 1] = *new std::string[1][kDrives + 1];
+std::string* DriveCwds() {
+    static auto* cwds = new std::string[kDrives + 1];
+    return cwds;
+}
 
 std::string HomeDir() {
     const char* home = getenv("HOME");
@@ -126,7 +129,7 @@ std::string DriveCwdLocked(int drive, const std::string& root) {
         std::string cwd = HostCwd();
         if (DriveOfHostDir(cwd) == drive) return cwd;
     }
-    const std::string& last = gDriveCwd[drive];
+    const std::string& last = DriveCwds()[drive];
     if (!last.empty() && last.compare(0, root.size(), root) == 0 && IsHostDir(last)) return last;
     return root;
 }
@@ -277,7 +280,7 @@ int PlatformChDir(LPCSTR path) {
     std::string now = platform::HostCwd();
     int drive = platform::DriveLetter(path[0]) && path[1] == ':' ? platform::DriveLetter(path[0])
                                                                  : platform::DriveOfHostDir(now);
-    if (drive) platform::gDriveCwd[drive] = now;
+    if (drive) platform::DriveCwds()[drive] = now;
     return 0;
 }
 

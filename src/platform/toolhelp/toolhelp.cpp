@@ -35,15 +35,18 @@ struct HostModule {
 
 std::mutex gMutex;
 // Numbered in the order the walks meet them; never destroyed, so a report at exit still works.
-std::vector<HostModule>& gModules = *new std::vector<HostModule>;
+std::vector<HostModule>& Modules() {
+    static auto* modules = new std::vector<HostModule>;
+    return *modules;
+}
 
 // The number of the host module with load address `base`, added when new.
 int ModuleNumber(const char* path, uintptr_t base) {
     std::lock_guard<std::mutex> lock(gMutex);
-    for (size_t i = 0; i < gModules.size(); ++i)
-        if (gModules[i].base == base) return int(i);
-    gModules.push_back({path ? path : "", base});
-    return int(gModules.size() - 1);
+    for (size_t i = 0; i < Modules().size(); ++i)
+        if (Modules()[i].base == base) return int(i);
+    Modules().push_back({path ? path : "", base});
+    return int(Modules().size() - 1);
 }
 
 void* LibcBase() {
@@ -155,8 +158,8 @@ HMODULE ModuleFindHandle(MODULEENTRY* me, HMODULE h) {
     {
         std::lock_guard<std::mutex> lock(gMutex);
         size_t i = size_t(h - kModuleBase);
-        if (i >= gModules.size()) return 0;
-        path = gModules[i].path;
+        if (i >= Modules().size()) return 0;
+        path = Modules()[i].path;
     }
     // The program itself is reported by the host with an empty name.
     if (path.empty()) path = ProgramPath();
