@@ -1,0 +1,87 @@
+// The 8-bit to 32-bit conversion of presenting: every pixel through the palette at every zoom, on
+// both the plain path and the pair-table path, and not a byte written outside the block.
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "platform/display/sdl/convert.h"
+
+namespace platform {
+namespace {
+
+HardwarePalette TestPalette(uint32_t version, int shift) {
+    HardwarePalette pal = {};
+    for (int i = 0; i < 256; i++) {
+        pal.rgb[i][0] = uint8_t(i + shift);
+        pal.rgb[i][1] = uint8_t(i * 3);
+        pal.rgb[i][2] = uint8_t(255 - i);
+    }
+    pal.version = version;
+    return pal;
+}
+
+uint32_t Pack(uint8_t r, uint8_t g, uint8_t b) {
+    return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// Converts a block into the middle of a canary-filled buffer and counts the pixels that differ from
+// the palette's colour of their index (inside the block) or from the canary (outside it).
+int WrongPixels(IndexedConverter& conv, const HardwarePalette& pal, int w, int h, int scale) {
+    const uint32_t kCanary = 0xDEADBEEF;
+    int srcPitch = w + 3;
+    std::vector<uint8_t> src(size_t(srcPitch) * h);
+    for (size_t i = 0; i < src.size(); i++)
+        src[i] = uint8_t(i * 37 + 11);
+    int dstW = w * scale + 2; // a spare pixel on each side
+    int dstH = h * scale + 2;
+    std::vector<uint32_t> dst(size_t(dstW) * dstH, kCanary);
+    conv.Convert(src.data(), srcPitch, reinterpret_cast<uint8_t*>(dst.data() + dstW + 1), dstW * 4,
+                 w, h, scale);
+    int wrong = 0;
+    for (int y = 0; y < dstH; y++)
+        for (int x = 0; x < dstW; x++) {
+            int sx = x - 1, sy = y - 1;
+            bool inside = sx >= 0 && sy >= 0 && sx < w * scale && sy < h * scale;
+            uint32_t want = kCanary;
+            if (inside) {
+                const uint8_t* c = pal.rgb[src[size_t(sy / scale) * srcPitch + sx / scale]];
+                want = Pack(c[0], c[1], c[2]);
+            }
+            wrong += dst[size_t(y) * dstW + x] != want;
+        }
+    return wrong;
+}
+
+TEST(IndexedConverter, EveryPixelGoesThroughThePaletteAtEveryZoomAndStaysInsideItsBlock) {
+    struct Case {
+        int w, h, scale;
+    };
+    // Widths around the eight-pixel inner loop, the launcher's window, zooms.
+    const Case cases[] = {{1, 1, 1},   {7, 3, 1}, {8, 2, 1}, {9, 2, 1},  {17, 5, 1},
+                          {537, 4, 1}, {5, 3, 2}, {9, 2, 3}, {16, 2, 2}, {3, 2, 4}};
+    HardwarePalette pal = TestPalette(1, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.scale);
+        IndexedConverter conv;
+        conv.Update(pal, 1, Pack);
+        EXPECT_EQ(WrongPixels(conv, pal, c.w, c.h, c.scale), 0);
+    }
+}
+
+TEST(IndexedConverter, WholeWindowPresentsStayRightAcrossPaletteChanges) {
+    // The second large present with the same colours switches to the pair table; a palette change
+    // must leave neither table stale.
+    IndexedConverter conv;
+    HardwarePalette first = TestPalette(1, 0), second = TestPalette(2, 90);
+    conv.Update(first, 1, Pack);
+    EXPECT_EQ(WrongPixels(conv, first, 537, 454, 1), 0);
+    EXPECT_EQ(WrongPixels(conv, first, 537, 454, 1), 0);
+    EXPECT_EQ(WrongPixels(conv, first, 13, 5, 1), 0);
+    conv.Update(second, 1, Pack);
+    EXPECT_EQ(WrongPixels(conv, second, 537, 454, 1), 0);
+    EXPECT_EQ(WrongPixels(conv, second, 537, 454, 1), 0);
+    conv.Update(second, 2, [](uint8_t r, uint8_t g, uint8_t b) { return Pack(b, g, r); });
+    EXPECT_NE(WrongPixels(conv, second, 64, 2, 1), 0) << "a new pixel layout rebuilds the map";
+}
+
+} // namespace
+} // namespace platform
