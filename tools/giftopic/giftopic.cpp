@@ -2,6 +2,7 @@
 //
 //   giftopic IN.gif OUT.pic
 #include <cstdio>
+#include <cstdlib>
 
 #include "ms/mspic.h"
 
