@@ -11,8 +11,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: giftopic IN.gif OUT.pic\n");
         return 2;
     }
+    // The library's log says why a conversion fails; a build wants to see it.
+    setenv("ZOMRA_LOG", "/dev/stderr", 0);
     if (!GIFTOPIC(argv[1], argv[2])) {
-        std::fprintf(stderr, "giftopic: cannot convert %s (ZOMRA_LOG=FILE records why)\n", argv[1]);
+        std::fprintf(stderr, "giftopic: cannot convert %s\n", argv[1]);
         std::remove(argv[2]);
         return 1;
     }
