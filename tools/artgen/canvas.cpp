@@ -16,20 +16,6 @@ float smoothstep(float e0, float e1, float x) {
 
 Canvas::Canvas(int w, int h) : w_(w), h_(h), px_(std::size_t(w) * h), a_(std::size_t(w) * h, 0.f) {}
 
-void Canvas::blend(int x, int y, Rgb c, float t) {
-    if (!inside(x, y) || t <= 0) return;
-    t = std::min(t, 1.f);
-    Rgb& p = at(x, y);
-    float& a = alpha(x, y);
-    p = mix(p, c, t);
-    a = a + (1 - a) * t;
-}
-
-void Canvas::fill(Rgb c) {
-    std::fill(px_.begin(), px_.end(), c);
-    std::fill(a_.begin(), a_.end(), 1.f);
-}
-
 Picture makePicture(int w, int h, uint8_t fillIndex) {
     Picture p;
     p.w = w;

@@ -39,9 +39,6 @@ class Canvas {
     const Rgb& at(int x, int y) const { return px_[std::size_t(y) * w_ + x]; }
     float& alpha(int x, int y) { return a_[std::size_t(y) * w_ + x]; }
     float alpha(int x, int y) const { return a_[std::size_t(y) * w_ + x]; }
-    // Paints colour c over the pixel with coverage t.
-    void blend(int x, int y, Rgb c, float t);
-    void fill(Rgb c);
 
   private:
     int w_, h_;

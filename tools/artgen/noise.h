@@ -12,7 +12,6 @@ class Rng {
     uint32_t next();
     float unit() { return (next() >> 8) * (1.f / 16777216.f); } // [0, 1)
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
-    int below(int n) { return int(next() % uint32_t(n)); }
 
   private:
     uint64_t s_;

@@ -47,6 +47,24 @@ Rgb rampShade(const Ramp& r, float t) {
     return t < 0.5f ? mix(r.dark, r.mid, t * 2) : mix(r.mid, r.light, t * 2 - 1);
 }
 
+// Nearest allowed entry to a colour.
+uint8_t nearest(const Palette& pal, const Allowed& allowed, Rgb c) {
+    int best = 0;
+    float bestD = 1e30f;
+    for (int i = 0; i < 256; ++i) {
+        if (!allowed.ok[i]) continue;
+        float dr = c.r - pal.c[i][0], dg = c.g - pal.c[i][1], db = c.b - pal.c[i][2];
+        // Weighted towards green as the eye is; the mean red term keeps dark reds apart.
+        float rm = (c.r + pal.c[i][0]) * 0.5f;
+        float d = (2 + rm / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rm) / 256) * db * db;
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    return uint8_t(best);
+}
+
 } // namespace
 
 Palette sharedPalette(bool forSheet373) {
@@ -89,23 +107,6 @@ Allowed paintEntries() {
     for (int i = 0; i < 256; ++i)
         a.ok[i] = i < kLoadedColours && i != kHole && i != kSeeThru && i != kColumnGrey;
     return a;
-}
-
-uint8_t nearest(const Palette& pal, const Allowed& allowed, Rgb c) {
-    int best = 0;
-    float bestD = 1e30f;
-    for (int i = 0; i < 256; ++i) {
-        if (!allowed.ok[i]) continue;
-        float dr = c.r - pal.c[i][0], dg = c.g - pal.c[i][1], db = c.b - pal.c[i][2];
-        // Weighted towards green as the eye is; the mean red term keeps dark reds apart.
-        float rm = (c.r + pal.c[i][0]) * 0.5f;
-        float d = (2 + rm / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rm) / 256) * db * db;
-        if (d < bestD) {
-            bestD = d;
-            best = i;
-        }
-    }
-    return uint8_t(best);
 }
 
 Picture quantize(const Canvas& cv, const Palette& pal, const Allowed& allowed, float dither,

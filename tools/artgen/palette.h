@@ -27,7 +27,4 @@ Allowed paintEntries();
 Picture quantize(const Canvas& cv, const Palette& pal, const Allowed& allowed, float dither,
                  uint8_t background);
 
-// Nearest allowed entry to a colour.
-uint8_t nearest(const Palette& pal, const Allowed& allowed, Rgb c);
-
 } // namespace artgen

@@ -348,16 +348,17 @@ TEST_P(Art, IconHoldsBothSizesWithAMask) {
     for (int e = 0; e < 2; ++e) {
         std::size_t d = 6 + 16 * std::size_t(e);
         int size = b[d] == 0 ? 256 : b[d];
-        EXPECT_TRUE(size == 32 || size == 16);
+        ASSERT_TRUE(size == 32 || size == 16);
         uint32_t bytes = le32(b, d + 8), at = le32(b, d + 12);
         ASSERT_LE(std::size_t(at) + bytes, b.size());
+        ASSERT_GE(bytes, 40u);
         int bits = le16(b, at + 14);
-        EXPECT_TRUE(bits == 4 || bits == 8);
+        ASSERT_TRUE(bits == 4 || bits == 8);
         EXPECT_EQ(int(le32(b, at + 4)), size);
         EXPECT_EQ(int(le32(b, at + 8)), 2 * size);
         int colours = 1 << bits;
         int xorStride = ((size * bits + 31) / 32) * 4, andStride = ((size + 31) / 32) * 4;
-        EXPECT_EQ(bytes, uint32_t(40 + 4 * colours + (xorStride + andStride) * size));
+        ASSERT_EQ(bytes, uint32_t(40 + 4 * colours + (xorStride + andStride) * size));
         std::size_t mask = at + 40 + 4 * colours + std::size_t(xorStride) * size;
         int set = 0;
         for (int y = 0; y < size; ++y)
