@@ -1,0 +1,74 @@
+// The launcher's five pictures, as the program carries them: each decodes to its size and its
+// image data ends with the end code, the terminator 0x00 and the trailer 0x3B.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "global/byteorder.h"
+#include "ms/mspic.h"
+#include "zomra/rsrc.h"
+
+TEST(LauncherPictures, DecodeToTheirSizesAndEndProperly) {
+    const UChar kPic[] = {'T', 'v', 'P', 'c'};
+    struct Case {
+        UInt id;
+        unsigned width, height;
+    };
+    const Case cases[] = {
+        {140, 300, 230}, {141, 58, 103}, {151, 512, 384}, {372, 1556, 356}, {373, 370, 34}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        UInt h = GetRes(kPic, c.id);
+        ASSERT_NE(h, 0);
+        const UChar* p = static_cast<const UChar*>(LockRes(h));
+        const size_t size = size_t(MSGETRSRCSIZE(h));
+        ASSERT_GT(size, kPicHeaderSize);
+        EXPECT_EQ(GetMacInt(PeekInt(p)), c.width);
+        EXPECT_EQ(GetMacInt(PeekInt(p + 2)), c.height);
+        EXPECT_EQ(p[4], 8);
+        EXPECT_EQ(p[5], 255);
+
+        const size_t data = kPicHeaderSize + 3 * 256;
+        std::vector<UInt> tables(3 * kPicTableEntries);
+        PICINITTABLES(tables.data(), 10);
+        std::vector<UChar> out(size_t(c.width) * c.height);
+        EXPECT_EQ(PICDECOMPRESSASM(p + data, out.data(), tables.data(), c.width, c.height, c.width,
+                                   8, size - data),
+                  PIC_ENDCODE);
+
+        // The sub-blocks run up to the terminator, and the trailer is the last byte.
+        size_t at = data;
+        while (at < size && p[at] != 0)
+            at += 1 + p[at];
+        ASSERT_EQ(at + 2, size);
+        EXPECT_EQ(p[at], 0x00);
+        EXPECT_EQ(p[at + 1], 0x3B);
+        UnlockRes(h);
+        ReleaseRes(h);
+    }
+}
+
+TEST(LauncherPictures, RowsOfPicture373LandAtAWiderStride) {
+    const UChar kPic[] = {'T', 'v', 'P', 'c'};
+    UInt h = GetRes(kPic, 373);
+    ASSERT_NE(h, 0);
+    const UChar* p = static_cast<const UChar*>(LockRes(h));
+    const size_t data = kPicHeaderSize + 3 * 256, size = size_t(MSGETRSRCSIZE(h));
+    auto decode = [&](unsigned rowBytes) {
+        std::vector<UInt> tables(3 * kPicTableEntries);
+        PICINITTABLES(tables.data(), 10);
+        std::vector<UChar> out(size_t(rowBytes) * 34, 0);
+        EXPECT_EQ(PICDECOMPRESSASM(p + data, out.data(), tables.data(), 370, 34, rowBytes, 8,
+                                   size - data),
+                  PIC_ENDCODE);
+        return out;
+    };
+    const std::vector<UChar> tight = decode(370), wide = decode(372);
+    for (unsigned y = 0; y < 34; ++y)
+        ASSERT_TRUE(std::equal(tight.begin() + y * 370, tight.begin() + (y + 1) * 370,
+                               wide.begin() + y * 372))
+            << "row " << y;
+    UnlockRes(h);
+    ReleaseRes(h);
+}
