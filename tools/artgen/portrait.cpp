@@ -78,6 +78,11 @@ struct Sample {
     }
 };
 
+// Skin darkens towards red-brown rather than grey, as painters shade it.
+Rgb shadeSkin(Rgb skin, float f) {
+    return {skin.r * f, skin.g * std::pow(f, 1.25f), skin.b * std::pow(f, 1.5f)};
+}
+
 Rgb shadeHair(const Look& lk, float u, float v, float lam, uint32_t seed) {
     float strand = valueNoise(u * 1.3f, v * 0.25f, seed);
     return lk.hair * (0.45f + 0.75f * lam + 0.25f * (strand - 0.5f));
@@ -99,7 +104,7 @@ Sample paint(const Look& lk, float u, float v, uint32_t seed) {
         float dx = std::fabs(u - kCx);
         switch (lk.dress) {
         case Dress::Tunic:
-            if (v < 66 + (10 - dx) * 1.1f && dx < 10) c = lk.skin * (0.55f + 0.5f * lam);
+            if (v < 66 + (10 - dx) * 1.1f && dx < 10) c = shadeSkin(lk.skin, 0.55f + 0.5f * lam);
             break;
         case Dress::Collar:
             if (dx < 9 && v < 74 && v > 64 + dx * 0.6f)
@@ -127,17 +132,17 @@ Sample paint(const Look& lk, float u, float v, uint32_t seed) {
     // Neck.
     if (std::fabs(u - kCx) < 6.f && v > kCy + 8 && v < 70 && !s.hit) {
         float t = (u - kCx + 5.5f) / 11;
-        s.set(lk.skin * (0.75f - 0.35f * t) * (v < kCy + 18 ? 0.7f : 1.f));
+        s.set(shadeSkin(lk.skin, (0.75f - 0.35f * t) * (v < kCy + 18 ? 0.7f : 1.f)));
         if (lk.dress == Dress::Turtleneck && v > 60) s.set(lk.cloth * (0.7f - 0.2f * t));
     }
     // Ears, then the head.
     for (float side : {-1.f, 1.f})
         if (inEllipse(u, v, kCx + side * (hw + 0.3f), kCy + 2, 2.4f, 4))
-            s.set(lk.skin * (side < 0 ? 0.8f : 0.55f));
+            s.set(shadeSkin(lk.skin, side < 0 ? 0.8f : 0.55f));
     if (inEllipse(u, v, kCx, kCy, hw, kHeadH) ||
         (inEllipse(u, v, kCx, kCy + 4, hw - 1.5f, kHeadH - 2) && v > kCy)) {
         float lam = lambertEllipsoid(u, v, kCx, kCy, hw, kHeadH);
-        Rgb c = lk.skin * (0.58f + 0.52f * lam);
+        Rgb c = shadeSkin(lk.skin, 0.58f + 0.52f * lam);
         float fx = (u - kCx) * 11.5f / hw, fy = (v - kCy) * 14.5f / kHeadH;
         // Cheeks warm a little; the eye sockets and the side of the nose are shadowed.
         if (inEllipse(fx, fy, 0, 6, 3.2f, 2.2f)) c = c * 1.05f;
