@@ -193,7 +193,7 @@ Picture picture141() {
             float n = fbm(x / 9.f, y / 9.f, 141, 4), fine = valueNoise(x * 0.8f, y * 0.8f, 142);
             float ex = std::fmin(x, 57 - x) / 12.f, ey = std::fmin(y, 102 - y) / 12.f;
             float edge = clampf(std::fmin(ex, ey), 0, 1);
-            Rgb c = rgb(214, 190, 146) * (0.72f + 0.35f * n + 0.08f * fine);
+            Rgb c = rgb(222, 184, 122) * (0.72f + 0.35f * n + 0.08f * fine);
             cv.at(x, y) = c * (0.7f + 0.3f * edge);
             cv.alpha(x, y) = 1;
         }
