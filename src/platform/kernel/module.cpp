@@ -143,6 +143,23 @@ std::vector<Candidate> Candidates(const char* name) {
     return out;
 }
 
+// A loaded module whose file is `real`, counted once more; 0 when none.
+HMODULE TakeLoaded(const char* real) {
+    for (size_t i = 0; i < Modules().size(); ++i) {
+        Module& m = Modules()[i];
+        if (m.used && !m.program && m.hostPath == real) {
+            ++m.refs;
+            return HMODULE(kFirstModule + i);
+        }
+    }
+    return 0;
+}
+
+void Close(const Module& m) {
+    if (m.dl) dlclose(m.dl);
+    if (m.ownsObject && m.kind && m.kind->close) m.kind->close(m.object);
+}
+
 } // namespace
 
 namespace platform {
@@ -161,13 +178,21 @@ void* ModuleObject(HMODULE h, const ModuleKind* kind) {
 }
 
 void SetModuleObject(HMODULE h, const ModuleKind* kind, void* object) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (Module* m = Find(h)) {
-        if (m->ownsObject && m->kind && m->kind->close) m->kind->close(m->object);
+    Module replaced;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        Module* m = Find(h);
+        if (!m) return;
+        if (m->ownsObject) {
+            replaced.kind = m->kind;
+            replaced.object = m->object;
+            replaced.ownsObject = true;
+        }
         m->kind = kind;
         m->object = object;
         m->ownsObject = false;
     }
+    Close(replaced);
 }
 
 HINSTANCE ProgramInstance() {
@@ -177,10 +202,11 @@ HINSTANCE ProgramInstance() {
 
 } // namespace platform
 
+// Kinds and shared objects are opened and closed without the table's lock held, since their
+// code (a module's constructors, a kind's parser) may itself load modules.
 HINSTANCE LoadLibrary(LPCSTR name) {
     if (!name || !*name) return kNotFound;
     std::vector<Candidate> candidates = Candidates(name);
-    std::lock_guard<std::mutex> lock(gMutex);
     bool sawFile = false;
     bool sawDir = false;
     for (const Candidate& c : candidates) {
@@ -189,19 +215,18 @@ HINSTANCE LoadLibrary(LPCSTR name) {
         char real[PATH_MAX];
         if (!platform::IsHostFile(c.path) || !realpath(c.path.c_str(), real)) continue;
         sawFile = true;
-        for (size_t i = 0; i < Modules().size(); ++i) {
-            Module& m = Modules()[i];
-            if (m.used && !m.program && m.hostPath == real) {
-                ++m.refs;
-                return HINSTANCE(kFirstModule + i);
-            }
+        std::vector<const platform::ModuleKind*> kinds;
+        {
+            std::lock_guard<std::mutex> lock(gMutex);
+            if (HMODULE h = TakeLoaded(real)) return h;
+            kinds = Kinds();
         }
         Module m;
         m.used = true;
         m.hostPath = real;
         m.name = ModuleName(name);
         m.refs = 1;
-        for (const platform::ModuleKind* kind : Kinds()) {
+        for (const platform::ModuleKind* kind : kinds) {
             if (void* object = kind->open(real)) {
                 m.kind = kind;
                 m.object = object;
@@ -212,25 +237,30 @@ HINSTANCE LoadLibrary(LPCSTR name) {
         if (!m.kind && c.sharedObject && platform::EndsWithNoCase(real, ".so"))
             m.dl = dlopen(real, RTLD_NOW | RTLD_LOCAL);
         if (!m.kind && !m.dl) continue;
-        HMODULE h = NewModule(m);
-        if (!h) {
-            if (m.dl) dlclose(m.dl);
-            if (m.kind && m.kind->close) m.kind->close(m.object);
-            return kOutOfMemory;
+        HMODULE h;
+        {
+            std::lock_guard<std::mutex> lock(gMutex);
+            HMODULE loaded = TakeLoaded(real); // opened meanwhile, by the module itself perhaps
+            h = loaded ? loaded : NewModule(m);
+            if (h && !loaded) return h;
         }
-        return h;
+        Close(m);
+        return h ? h : kOutOfMemory;
     }
     if (sawFile) return kBadFormat;
     return sawDir || candidates.empty() ? kNotFound : kPathNotFound;
 }
 
 void FreeLibrary(HINSTANCE h) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    Module* m = Find(h);
-    if (!m || m->program || --m->refs > 0) return;
-    if (m->dl) dlclose(m->dl);
-    if (m->ownsObject && m->kind && m->kind->close) m->kind->close(m->object);
-    *m = Module();
+    Module gone;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        Module* m = Find(h);
+        if (!m || m->program || --m->refs > 0) return;
+        gone = std::move(*m);
+        *m = Module();
+    }
+    Close(gone);
 }
 
 FARPROC GetProcAddress(HINSTANCE h, LPCSTR name) {

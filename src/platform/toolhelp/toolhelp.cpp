@@ -65,7 +65,9 @@ void* FrameBase(void* pc) {
 }
 
 // The start-up code is the outermost run of frames in the C library (its start of main or of a
-// thread), with the program's own entry stub as the very last frame.
+// thread; the program's own entry stub may be the very last frame) together with the function it
+// called: main, the platform's entry that calls WINMAIN, or a thread's start routine. So a trace
+// ends at WINMAIN as the platform's ended at WinMain.
 int FirstStartupFrame(void* const* pcs, int count) {
     void* libc = LibcBase();
     if (!libc) return count;
@@ -75,8 +77,7 @@ int FirstStartupFrame(void* const* pcs, int count) {
         if (!inLibc && i != count - 1) break;
         if (inLibc) first = i;
     }
-    // A lone last frame outside the library is the stub only when library frames precede it.
-    return first == count ? count : first;
+    return first > 0 && first < count ? first - 1 : first;
 }
 
 void Fill(STACKTRACEENTRY* ste, int frame) {

@@ -10,7 +10,7 @@
 // One frame of a walk. The platform named a frame by code segment and offset; here the segment
 // field holds the number of the host module the code lies in and the offset is that of the
 // return address within the module. `wSegment` is 1 for frames of the program's start-up code
-// (the C library's start that calls main, and a thread's start), else 2.
+// (the C library's start, and the main function or thread routine it calls), else 2.
 struct STACKTRACEENTRY {
     DWORD dwSize;
     WORD wCS;  // host module number

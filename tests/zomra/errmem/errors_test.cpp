@@ -178,9 +178,9 @@ TEST_F(ErrorTest, ReportNearTheStartUpCodeWritesFewerFrames) {
     ASSERT_EQ(pthread_create(&t, nullptr, ReportFromThreadStart, nullptr), 0);
     pthread_join(t, nullptr);
     testing::internal::GetCapturedStderr();
+    // Only ReportHere: the thread's start routine belongs to the start-up code as main does.
     std::vector<std::string> frames = FrameLines(MRED.stackTrace);
-    EXPECT_GE(frames.size(), 2u); // ReportHere and the thread's function
-    EXPECT_LE(frames.size(), 3u) << MRED.stackTrace;
+    EXPECT_EQ(frames.size(), 1u) << MRED.stackTrace;
 }
 
 TEST_F(ErrorTest, OverlongTextsStayInsideTheirBuffers) {
