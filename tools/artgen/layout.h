@@ -54,7 +54,4 @@ constexpr SheetRect kKeySpot = {3, 3, 17, 26};       // on SPECIALSTUFF[4]
 // Rows of SPECIALSTUFF[4] that the wiping piece does not reach: they must stay transparent.
 constexpr int kKeyFreeRowsFrom = 32;
 
-// The fortress on the title picture is where the arming click lands (picture coordinates).
-constexpr SheetRect kArmingSpot = {115, 125, 273, 187};
-
 } // namespace artgen

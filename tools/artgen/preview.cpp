@@ -93,7 +93,7 @@ Picture launcherMock(const std::map<std::string, const Picture*>& pics, std::str
     for (int y = 0; y < 68; ++y)
         for (int x = 0; x < 140; ++x) {
             uint8_t c = s373.at(210 + x / 2, y / 2);
-            if (c != kSeeThru && x < 140) s.at(377 + x, 78 + y) = c;
+            if (c != kSeeThru) s.at(377 + x, 78 + y) = c;
         }
     for (int y = 0; y < 68; ++y)
         for (int x = 0; x < 40; ++x) {
