@@ -1,11 +1,10 @@
-// The figures the launcher cuts its art by: picture sizes, sprite places and steps, transparent
-// colours and the fixed entries of the shared palette. Indices here are picture indices; the
-// launcher adds 10 to every pixel when it loads a picture.
+// The figures the launcher cuts its art by: sprite places and steps, transparent colours and the
+// fixed entries of the shared palette. Indices here are picture indices; the launcher adds 10 to
+// every pixel when it loads a picture.
 #pragma once
 
 namespace artgen {
 
-constexpr int kPaletteOffset = 10;
 constexpr int kLoadedColours = 230; // picture indices 0..229 reach the window's colour table
 
 // Fixed entries of the shared palette (picture index = table index - 10).

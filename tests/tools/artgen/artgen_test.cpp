@@ -201,6 +201,32 @@ TEST_P(Art, OnlyTheWipingPieceUsesTheColumnGrey) {
         }
 }
 
+TEST_P(Art, SpritePlacesLieInsideTheirSheetsApart) {
+    struct Placed {
+        const char* name;
+        int index;
+        int picture;
+        SheetRect r;
+    };
+    std::vector<Placed> all;
+    for (const SpriteRun& run : kSpriteRuns)
+        for (int i = 0; i < run.count; ++i)
+            all.push_back({run.name, i, run.picture, spriteRect(run, i)});
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        const Placed& p = all[a];
+        EXPECT_TRUE(p.r.left >= 0 && p.r.top >= 0 && p.r.right <= pic(p.picture).w &&
+                    p.r.bottom <= pic(p.picture).h)
+            << p.name << "[" << p.index << "]";
+        for (std::size_t b = a + 1; b < all.size(); ++b) {
+            const Placed& q = all[b];
+            bool overlap = p.picture == q.picture && p.r.left < q.r.right && q.r.left < p.r.right &&
+                           p.r.top < q.r.bottom && q.r.top < p.r.bottom;
+            EXPECT_FALSE(overlap) << p.name << "[" << p.index << "] and " << q.name << "["
+                                  << q.index << "]";
+        }
+    }
+}
+
 TEST_P(Art, EmblemAssemblesAndEndsComplete) {
     const Gif& s = pic(372);
     const SpriteRun& run = kSpriteRuns[0];
