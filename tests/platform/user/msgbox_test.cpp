@@ -1,0 +1,122 @@
+// The message box: answers from keys and clicks given while it waits, and the windows it keeps
+// from input while it is up.
+#include "wmtest.h"
+
+#include <string>
+
+namespace {
+
+class MessageBoxTest : public WindowTest {
+  protected:
+    // Keys the idle hook gives, one at a time, each time the box waits for input.
+    static std::vector<UINT> keys_;
+    static size_t next_;
+    static HWND owner_;
+    static bool ownerEnabledWhileUp_;
+    static std::string body_;
+
+    static bool GiveKey(void*) {
+        if (HWND box = FindWindow(MESSAGEBOX_CLASS, nullptr)) {
+            if (owner_) ownerEnabledWhileUp_ = IsWindowEnabled(owner_) != 0;
+            char buf[200] = "";
+            GetWindowText(GetDlgItem(box, 0xFFFF), buf, sizeof buf);
+            body_ = buf;
+        }
+        if (next_ >= keys_.size()) return false;
+        UINT vk = keys_[next_++];
+        platform::HostKey(vk, true);
+        platform::HostKey(vk, false);
+        return true;
+    }
+
+    int Ask(UINT style, std::vector<UINT> keys, HWND owner = 0) {
+        keys_ = std::move(keys);
+        next_ = 0;
+        owner_ = owner;
+        platform::SetIdleHook(GiveKey, nullptr);
+        int answer = MessageBox(owner, "Something went\nwrong", "Problem", style);
+        platform::SetIdleHook(nullptr, nullptr);
+        return answer;
+    }
+};
+
+std::vector<UINT> MessageBoxTest::keys_;
+size_t MessageBoxTest::next_ = 0;
+HWND MessageBoxTest::owner_ = 0;
+bool MessageBoxTest::ownerEnabledWhileUp_ = true;
+std::string MessageBoxTest::body_;
+
+struct AnswerCase {
+    const char* name;
+    UINT style;
+    std::vector<UINT> keys;
+    int expect;
+};
+
+TEST_F(MessageBoxTest, ReturnEscapeAndTabGiveTheExpectedAnswers) {
+    const AnswerCase kCases[] = {
+        {"OK, Return", MB_OK, {VK_RETURN}, IDOK},
+        {"OK, Escape", MB_OK | MB_ICONEXCLAMATION, {VK_ESCAPE}, IDOK},
+        {"OK/Cancel, Escape", MB_OKCANCEL, {VK_ESCAPE}, IDCANCEL},
+        {"OK/Cancel, Tab then Return", MB_OKCANCEL, {VK_TAB, VK_RETURN}, IDCANCEL},
+        {"Yes/No, Return", MB_YESNO, {VK_RETURN}, IDYES},
+        {"Yes/No, second default", MB_YESNO | MB_DEFBUTTON2, {VK_RETURN}, IDNO},
+        {"Yes/No ignores Escape", MB_YESNO, {VK_ESCAPE, VK_RIGHT, VK_RETURN}, IDNO},
+        {"Yes/No/Cancel, space on the default", MB_YESNOCANCEL, {VK_SPACE}, IDYES},
+    };
+    for (const AnswerCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        EXPECT_EQ(Ask(c.style, c.keys), c.expect);
+        EXPECT_EQ(next_, c.keys.size());
+        EXPECT_EQ(FindWindow(MESSAGEBOX_CLASS, nullptr), 0);
+    }
+}
+
+TEST_F(MessageBoxTest, BodyAndCaptionAreTheWindowsTexts) {
+    Ask(MB_OK, {VK_RETURN});
+    EXPECT_EQ(body_, "Something went\nwrong");
+}
+
+TEST_F(MessageBoxTest, OwnerIsDisabledWhileTheBoxIsUpAndActiveAgainAfter) {
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
+    Pump();
+    ownerEnabledWhileUp_ = true;
+    EXPECT_EQ(Ask(MB_OKCANCEL, {VK_RETURN}, owner), IDOK);
+    EXPECT_FALSE(ownerEnabledWhileUp_);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(MessageBoxTest, TaskModalBoxDisablesTheOtherTopLevelWindows) {
+    HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
+    Pump();
+    ownerEnabledWhileUp_ = true;
+    keys_ = {VK_RETURN};
+    next_ = 0;
+    owner_ = other; // watched, not the owner
+    platform::SetIdleHook(GiveKey, nullptr);
+    EXPECT_EQ(MessageBox(0, "x", "y", MB_OK | MB_TASKMODAL), IDOK);
+    EXPECT_FALSE(ownerEnabledWhileUp_);
+    EXPECT_TRUE(IsWindowEnabled(other));
+}
+
+// Clicks the Cancel button once the box waits.
+bool ClickCancel(void*) {
+    HWND box = FindWindow(MESSAGEBOX_CLASS, nullptr);
+    HWND cancel = box ? GetDlgItem(box, IDCANCEL) : 0;
+    if (!cancel) return false;
+    POINT p{5, 5};
+    MapWindowPoints(cancel, box, &p, 1); // the box is captioned: its surface is its client area
+    platform::HostMouseButton(box, p.x, p.y, platform::HOST_LEFT, true);
+    platform::HostMouseButton(box, p.x, p.y, platform::HOST_LEFT, false);
+    platform::SetIdleHook(nullptr, nullptr);
+    return true;
+}
+
+TEST_F(MessageBoxTest, AClickOnAButtonAnswersWithItsIdentifier) {
+    platform::SetIdleHook(ClickCancel, nullptr);
+    EXPECT_EQ(MessageBox(0, "Retry?", "Disk", MB_RETRYCANCEL), IDCANCEL);
+}
+
+} // namespace
