@@ -1,0 +1,133 @@
+// Start-up and shut-down of the machine layer on the platform: the window classes, the
+// off-screen bitmap service loaded by name, the random seed and the edit heap.
+#include "ms/msinit.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "ms/mswin.h"
+#include "ms/mstask.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
+#include "zomra/zomraerr.h"
+
+Handle GHCURINSTANCE = 0;
+Handle GHPREVINSTANCE = 0;
+Handle GHEDITBOXHEAP = 0;
+Handle GWINGINSTANCE = 0;
+WINGCREATEDCPROC WINGCREATEDC = nullptr;
+WINGRECOMMENDDIBFORMATPROC WINGRECOMMENDDIBFORMAT = nullptr;
+WINGCREATEBITMAPPROC WINGCREATEBITMAP = nullptr;
+WINGGETDIBPOINTERPROC WINGGETDIBPOINTER = nullptr;
+WINGGETDIBCOLORTABLEPROC WINGGETDIBCOLORTABLE = nullptr;
+WINGSETDIBCOLORTABLEPROC WINGSETDIBCOLORTABLE = nullptr;
+WINGCREATEHALFTONEPALETTEPROC WINGCREATEHALFTONEPALETTE = nullptr;
+WINGCREATEHALFTONEBRUSHPROC WINGCREATEHALFTONEBRUSH = nullptr;
+WINGBITBLTPROC WINGBITBLT = nullptr;
+WINGSTRETCHBLTPROC WINGSTRETCHBLT = nullptr;
+
+namespace {
+
+struct ClassEntry {
+    const char* name;
+    UINT style;
+    WNDPROC proc;
+    int wndExtra;
+    bool arrow;
+};
+
+// The five classes, in the order they are registered.
+const ClassEntry kClasses[] = {
+    {"MSWindowClass", CS_OWNDC | CS_DBLCLKS, MSWINDOWPROC, 20, false},
+    {"MSMovieClass", CS_OWNDC | CS_DBLCLKS, MSMOVIEPROC, 20, false},
+    {"MSControlClass", CS_PARENTDC | CS_DBLCLKS, MSCONTROLPROC, 16, true},
+    {"MSMrTimerClass", 0, MSMRTIMERPROC, 4, false},
+    {"MSMrThreadClass", 0, MSMRTHREADPROC, 4, false},
+};
+
+struct Unregistration {
+    const char* name;
+    const char* failure;
+};
+
+const Unregistration kUnregistrations[] = {
+    {"MSAppWindow", "Error: Cannot unregister AppWindow class"},
+    {"MSWindowClass", "Error: Cannot unregister window class"},
+    {"MSControlClass", "Error: Cannot unregister control class"},
+    {"MSMrTimerClass", "Error: Cannot unregister timer class"},
+    {"MSMrThreadClass", "Error: Cannot unregister thread class"},
+};
+
+template <typename T> void Entry(T* pointer, const char* name) {
+    *pointer = reinterpret_cast<T>(GetProcAddress(GWINGINSTANCE, name));
+}
+
+} // namespace
+
+void INITCLASSES() {
+    for (const ClassEntry& c : kClasses) {
+        WNDCLASS wc{};
+        wc.style = c.style;
+        wc.lpfnWndProc = c.proc;
+        wc.cbWndExtra = c.wndExtra;
+        wc.hInstance = GHCURINSTANCE;
+        wc.hCursor = c.arrow ? LoadCursor(0, IDC_ARROW) : 0;
+        wc.lpszClassName = c.name;
+        RegisterClass(&wc);
+    }
+}
+
+void DISPOSECLASSES() {
+    for (const Unregistration& u : kUnregistrations)
+        if (!UnregisterClass(u.name, GHCURINSTANCE)) GUI.Log(u.failure);
+}
+
+void LOADWING() {
+    HINSTANCE h = LoadLibrary("wing.dll");
+    // Results below 32 are the loader's failure codes, not modules.
+    GWINGINSTANCE = h >= 32 ? h : 0;
+    if (!GWINGINSTANCE) {
+        GUI.Log("Error: wing.dll could not be loaded");
+        return;
+    }
+    Entry(&WINGCREATEDC, "WinGCreateDC");
+    Entry(&WINGRECOMMENDDIBFORMAT, "WinGRecommendDIBFormat");
+    Entry(&WINGCREATEBITMAP, "WinGCreateBitmap");
+    Entry(&WINGGETDIBPOINTER, "WinGGetDIBPointer");
+    Entry(&WINGGETDIBCOLORTABLE, "WinGGetDIBColorTable");
+    Entry(&WINGSETDIBCOLORTABLE, "WinGSetDIBColorTable");
+    Entry(&WINGCREATEHALFTONEPALETTE, "WinGCreateHalftonePalette");
+    Entry(&WINGCREATEHALFTONEBRUSH, "WinGCreateHalftoneBrush");
+    Entry(&WINGBITBLT, "WinGBitBlt");
+    Entry(&WINGSTRETCHBLT, "WinGStretchBlt");
+}
+
+void FREEWING() {
+    if (GWINGINSTANCE) FreeLibrary(GWINGINSTANCE);
+}
+
+void WINGINIT() {
+    LOADWING();
+}
+
+void WINGDISPOSE() {
+    FREEWING();
+}
+
+void MSSETMESSAGEQUEUE(Int size) {
+    SetMessageQueue(size);
+}
+
+void MSINITSYSTEM() {
+    if (GHPREVINSTANCE == 0) INITCLASSES();
+    WINGINIT();
+    srand(unsigned(time(nullptr)) & 0xFFFF);
+    GHEDITBOXHEAP = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, 20000);
+}
+
+void MSCLOSESYSTEM() {
+    FREEOPENWINDOWS();
+    WINGDISPOSE();
+    if (GHEDITBOXHEAP) GHEDITBOXHEAP = GlobalFree(GHEDITBOXHEAP);
+}

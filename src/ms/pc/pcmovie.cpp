@@ -1,0 +1,9 @@
+// The procedure of movie windows: every message takes the platform's
+// default processing.
+#include "ms/msinit.h"
+
+#include "platform/user/user.h"
+
+intptr_t MSMOVIEPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam) {
+    return DefWindowProc(hWnd, msg, wParam, lParam);
+}

@@ -1,0 +1,30 @@
+// Start-up and shut-down of the library.
+#include "zomra/init.h"
+
+#include <cstdio>
+
+#include "ms/msinit.h"
+#include "zomra/text.h"
+#include "zomra/zomraerr.h"
+
+Int APPINIT(Handle hCurInstance, Handle hPrevInstance) {
+    GHCURINSTANCE = hCurInstance;
+    GHPREVINSTANCE = hPrevInstance;
+    MSSETMESSAGEQUEUE(64);
+    ZOMRAINIT();
+    MSINITSYSTEM();
+    return 1;
+}
+
+void ZOMRAINIT() {
+    GSYSFONT.InitType(FT_SYSTEM, 14);
+    GUI.FileInit("ZOMRA.LOG", "GUI Library Error Log");
+    char version[40];
+    snprintf(version, sizeof version, "Version: %d.%d.%d       ", 1, 4, 1);
+    GUI.Log(version);
+}
+
+Int APPCLOSE() {
+    MSCLOSESYSTEM();
+    return 1;
+}
