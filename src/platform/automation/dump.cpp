@@ -106,6 +106,18 @@ DumpWindow Collect(HWND hwnd) {
     w.text = WindowText(hwnd);
     // A child's title is its parent's business; only top-level windows show one.
     if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) w.title = w.text;
+    // A message box's window text is its caption; what it says is the text of its body child.
+    if (w.className == MESSAGEBOX_CLASS) {
+        w.text.clear();
+        for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char childClass[64];
+            int m = GetClassName(c, childClass, sizeof childClass);
+            if (std::string(childClass, m > 0 ? size_t(m) : 0) == MESSAGEBOX_TEXT_CLASS) {
+                w.text = WindowText(c);
+                break;
+            }
+        }
+    }
     w.visible = IsWindowVisible(hwnd);
     w.enabled = IsWindowEnabled(hwnd);
     w.minimized = IsIconic(hwnd);

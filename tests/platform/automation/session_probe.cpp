@@ -1,6 +1,6 @@
 // A small program for session tests: one captioned window whose client area shows the colour of
-// the last key or click, a child whose text counts timer ticks, and the letter E starting a
-// program.
+// the last key or click, a child whose text counts timer ticks, E starting a program and M showing
+// a message box.
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -37,6 +37,7 @@ LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         if (wParam == 'E') WinExec("true probe-argument", SW_SHOWNORMAL);
+        if (wParam == 'M') MessageBox(hwnd, "Probe says hello", "Probe box", MB_OK);
         gColor = uint8_t(wParam == 'B' ? 252 : wParam == 'R' ? 249 : 7);
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;

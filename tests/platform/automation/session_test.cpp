@@ -117,6 +117,10 @@ TEST_F(Session, InputReachesTheProgramAndTheSessionEndsWithStatus3WhenTheScriptR
                        "idle\n"
                        "shot \"Probe\" right.png\n"
                        "type e\n"
+                       "key M\n"
+                       "idle\n"
+                       "dump box.json\n"
+                       "key RETURN\n"
                        "minimize \"Probe\"\n"
                        "idle\n"
                        "dump minimized.json\n"
@@ -132,6 +136,11 @@ TEST_F(Session, InputReachesTheProgramAndTheSessionEndsWithStatus3WhenTheScriptR
     EXPECT_EQ(Colour(dir_ + "/left.png"), "0,255,0");
     EXPECT_EQ(Colour(dir_ + "/right.png"), "255,255,0");
 
+    std::string box = ReadFile(dir_ + "/box.json");
+    EXPECT_NE(box.find("\"class\": \"#32770\", \"title\": \"Probe box\", "
+                       "\"text\": \"Probe says hello\""),
+              std::string::npos)
+        << box;
     std::string minimized = ReadFile(dir_ + "/minimized.json");
     EXPECT_NE(minimized.find("\"title\": \"Probe\", \"text\": \"Probe\", \"visible\": true, "
                              "\"enabled\": true, \"minimized\": true"),

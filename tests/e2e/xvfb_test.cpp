@@ -1,0 +1,123 @@
+// The launcher on a real X server (Xvfb) with the SDL display, driven by real X input: a click, a
+// key, and a close request from the host, after which it must end with status 0.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "xclose.h"
+
+extern char** environ;
+
+namespace {
+
+bool Installed(const char* program) {
+    std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return system(cmd.c_str()) == 0;
+}
+
+// Runs a program with `env` added to ours; answers its pid.
+pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<std::string> all = env;
+    for (char** e = environ; *e; e++)
+        all.push_back(*e);
+    std::vector<char*> envp, args;
+    for (std::string& e : all)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> copy = argv;
+    for (std::string& a : copy)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], actions, nullptr, args.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+// Exit status, or -1 when it did not end in time (it is killed then).
+int Finish(pid_t pid, int seconds) {
+    int status = 0;
+    for (int i = 0; i < seconds * 100; i++) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+int Shell(const std::string& command) {
+    return system(command.c_str());
+}
+
+class OnXvfb : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Installed("Xvfb") || !Installed("xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        if (access(LAUNCHER_PATH, X_OK) != 0) GTEST_SKIP() << LAUNCHER_PATH << " is not built";
+        char tmpl[] = "/tmp/zomra-e2e-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir_ = tmpl;
+        // Xvfb picks a free display and tells its number through a descriptor.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        xvfb_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                       "-nolisten", "tcp"},
+                      {});
+        close(fds[1]);
+        ASSERT_GT(xvfb_, 0);
+        char buf[16] = {};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start";
+        display_ = ":" + std::to_string(atoi(buf));
+    }
+    void TearDown() override {
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+        if (!dir_.empty()) Shell("rm -rf '" + dir_ + "'");
+    }
+
+    std::string Xdotool(const std::string& args) {
+        return "DISPLAY=" + display_ + " timeout 20 xdotool " + args;
+    }
+
+    std::string dir_;
+    std::string display_;
+    pid_t xvfb_ = -1;
+};
+
+TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
+    pid_t launcher = Start({LAUNCHER_PATH}, {"DISPLAY=" + display_, "ZOMRA_DISPLAY=sdl",
+                                             "XDG_RUNTIME_DIR=" + dir_, "ZOMRA_WINDIR=" + dir_});
+    ASSERT_GT(launcher, 0);
+    std::string idFile = dir_ + "/window-id";
+    ASSERT_EQ(Shell(Xdotool("search --sync --name '^Tavrel Launcher$' > " + idFile)), 0)
+        << "no launcher window appeared";
+    FILE* f = fopen(idFile.c_str(), "r");
+    ASSERT_TRUE(f);
+    unsigned long window = 0;
+    ASSERT_EQ(fscanf(f, "%lu", &window), 1);
+    fclose(f);
+
+    EXPECT_EQ(Shell(Xdotool("mousemove --window " + std::to_string(window) + " 40 40 click 1")), 0);
+    EXPECT_EQ(Shell(Xdotool("windowfocus --sync " + std::to_string(window) + " key a Escape")), 0);
+    usleep(200000);
+    ASSERT_EQ(waitpid(launcher, nullptr, WNOHANG), 0) << "the launcher ended before it was closed";
+
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
+    EXPECT_EQ(Finish(launcher, 20), 0);
+}
+
+} // namespace
