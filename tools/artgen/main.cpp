@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(argv[1], ec);
+    if (argc == 4) std::filesystem::create_directories(argv[3], ec);
     for (const artgen::ArtFile& f : files) {
         std::string path = std::string(argv[1]) + "/" + f.name;
         if (!artgen::writeFile(path, f.data)) {
