@@ -1,5 +1,6 @@
 // The launcher on a real X server (Xvfb) with the SDL display, driven by real X input: a click, a
-// key, and a close request from the host, after which it must end with status 0.
+// key, and a close request from the host, after which it must end with status 0; and a second copy
+// that only activates another program's window.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "xclose.h"
+#include "xwindows.h"
 
 extern char** environ;
 
@@ -93,23 +94,35 @@ class OnXvfb : public testing::Test {
         return "DISPLAY=" + display_ + " timeout 20 xdotool " + args;
     }
 
+    std::vector<std::string> Environment() const {
+        return {"DISPLAY=" + display_, "ZOMRA_DISPLAY=sdl", "XDG_RUNTIME_DIR=" + dir_,
+                "ZOMRA_WINDIR=" + dir_};
+    }
+
+    // Starts a launcher and waits for its window; -1 when either fails.
+    pid_t StartLauncher(unsigned long* window) {
+        pid_t pid = Start({LAUNCHER_PATH}, Environment());
+        std::string idFile = dir_ + "/window-id";
+        if (pid < 0 ||
+            Shell(Xdotool("search --sync --name '^Tavrel Launcher$' > " + idFile)) != 0) {
+            ADD_FAILURE() << "no launcher window appeared";
+            return -1;
+        }
+        FILE* f = fopen(idFile.c_str(), "r");
+        bool read = f && fscanf(f, "%lu", window) == 1;
+        if (f) fclose(f);
+        return read ? pid : -1;
+    }
+
     std::string dir_;
     std::string display_;
     pid_t xvfb_ = -1;
 };
 
 TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
-    pid_t launcher = Start({LAUNCHER_PATH}, {"DISPLAY=" + display_, "ZOMRA_DISPLAY=sdl",
-                                             "XDG_RUNTIME_DIR=" + dir_, "ZOMRA_WINDIR=" + dir_});
-    ASSERT_GT(launcher, 0);
-    std::string idFile = dir_ + "/window-id";
-    ASSERT_EQ(Shell(Xdotool("search --sync --name '^Tavrel Launcher$' > " + idFile)), 0)
-        << "no launcher window appeared";
-    FILE* f = fopen(idFile.c_str(), "r");
-    ASSERT_TRUE(f);
     unsigned long window = 0;
-    ASSERT_EQ(fscanf(f, "%lu", &window), 1);
-    fclose(f);
+    pid_t launcher = StartLauncher(&window);
+    ASSERT_GT(launcher, 0);
 
     EXPECT_EQ(Shell(Xdotool("mousemove --window " + std::to_string(window) + " 40 40 click 1")), 0);
     EXPECT_EQ(Shell(Xdotool("windowfocus --sync " + std::to_string(window) + " key a Escape")), 0);
@@ -118,6 +131,24 @@ TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
 
     ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
     EXPECT_EQ(Finish(launcher, 20), 0);
+}
+
+TEST_F(OnXvfb, ASecondLauncherActivatesTheInstallersWindowAndEnds) {
+    unsigned long window = 0;
+    pid_t first = StartLauncher(&window);
+    ASSERT_GT(first, 0);
+    ForeignWindow installer(display_.c_str(), "Inst95");
+    ASSERT_TRUE(installer.Exists());
+    EXPECT_FALSE(installer.Viewable());
+
+    pid_t second = Start({LAUNCHER_PATH}, Environment());
+    EXPECT_EQ(Finish(second, 20), 0);
+    EXPECT_TRUE(installer.Viewable()) << "the second copy did not activate the Inst95 window";
+    EXPECT_EQ(Shell(Xdotool("search --name '^Tavrel Launcher$' | wc -l | grep -qx 1")), 0)
+        << "the second copy opened a window";
+
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
+    EXPECT_EQ(Finish(first, 20), 0);
 }
 
 } // namespace

@@ -1,6 +1,21 @@
-// Closing a window the way a window manager's close box does. Apart from the test, since the X11
-// headers define names (None, Bool) that clash with the test framework's.
+// X windows for the tests: closing one the way a window manager's close box does, and a window of
+// another program. Apart from the tests, since the X11 headers define names (None, Bool) that
+// clash with the test framework's.
 #pragma once
 
 // Sends WM_DELETE_WINDOW to `window` on the X display `display`; false when it cannot connect.
 bool SendDeleteWindow(const char* display, unsigned long window);
+
+// A top-level window of WM_CLASS `className`, created unmapped, as another program's would be.
+class ForeignWindow {
+  public:
+    ForeignWindow(const char* display, const char* className);
+    ~ForeignWindow();
+    bool Exists() const { return window_ != 0; }
+    // Mapped (shown) by now, as activating it does.
+    bool Viewable() const;
+
+  private:
+    void* dpy_ = nullptr;
+    unsigned long window_ = 0;
+};
