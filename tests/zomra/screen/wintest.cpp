@@ -1,0 +1,27 @@
+// The window tests run on the headless palette display with the library's window classes and its
+// off-screen bitmap service loaded, as the program has them after start-up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ms/msinit.h"
+
+namespace {
+
+class WindowEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        setenv("ZOMRA_DISPLAY", "headless", 1);
+        setenv("ZOMRA_COLORS", "256", 1);
+        setenv("ZOMRA_MODULES", ZOMRA_BIN_DIR, 1);
+        INITCLASSES();
+        WINGINIT();
+        ASSERT_NE(WINGCREATEDC, nullptr) << "wing.dll not found in " ZOMRA_BIN_DIR;
+    }
+    void TearDown() override { WINGDISPOSE(); }
+};
+
+::testing::Environment* const kWindowEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+} // namespace
