@@ -334,6 +334,9 @@ LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value) {
         return old;
     case GCW_HICON:
         c->icon = HICON(value);
+        // Host windows of the class show the new icon.
+        for (HWND t : Desktop()->children)
+            if (Wnd* o = Find(t); o && o->cls == c) PushIcon(o);
         return old;
     case GCW_STYLE:
         c->style = UINT(value);

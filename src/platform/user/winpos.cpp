@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/wm.h"
 
 namespace platform {
@@ -104,6 +105,15 @@ void PlaceNormal(Wnd* w, bool activate) {
 
 } // namespace
 
+void PushIcon(Wnd* w) {
+    if (!w->hostShown || !w->cls) return;
+    CursorImage image;
+    if (w->cls->icon && GetIconImage(w->cls->icon, &image) && !image.rgba.empty())
+        CurrentDisplay().SetIcon(w->hwnd, image.width, image.height, image.rgba.data());
+    else
+        CurrentDisplay().SetIcon(w->hwnd, 0, 0, nullptr);
+}
+
 void UpdateSurface(Wnd* w) {
     if (!IsTopLevel(w)) return;
     if (!(w->style & WS_MINIMIZE)) {
@@ -153,6 +163,7 @@ void HostShowState(Wnd* w) {
     bool firstShow = !w->hostShown;
     if (firstShow || !(w->style & WS_MINIMIZE)) d.ShowWindow(desc);
     w->hostShown = true;
+    if (firstShow) PushIcon(w);
     if (firstShow && w->surface) w->dirty = Box{0, 0, w->surface->width, w->surface->height};
     if (w->style & WS_MINIMIZE) {
         if (!w->hostMinimized) d.Minimize(w->hwnd);

@@ -162,6 +162,7 @@ void LayoutClient(Wnd* w);
 Box SurfaceBoxFor(const Wnd* w);
 void UpdateSurface(Wnd* w); // size the surface and tell the display what changed
 void HostShowState(Wnd* w); // tell the display whether the window shows
+void PushIcon(Wnd* w);      // the class icon to the display's host window
 void SetZOrder(Wnd* w, HWND insertAfter);
 // The default answer to WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE as the change needs them.
 void SendMoveSize(HWND hwnd, const WINDOWPOS* wp);
