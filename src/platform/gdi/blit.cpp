@@ -53,25 +53,46 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
             colMap.resize(w);
             for (int x = c.left; x < c.right; ++x) {
                 int i = x - dx;
-                int o = (int)(((2LL * i + 1) * sw) / (2LL * dw));
+                int o = (int)((int64_t)i * sw / dw);
                 if (mirrorX) o = sw - 1 - o;
                 colMap[x - c.left] = sx + o;
             }
         }
         row.resize(w);
+        bool colsInside = true;
+        if (src && scaled) {
+            for (int k = 0; k < w && colsInside; ++k)
+                colsInside = colMap[k] >= 0 && colMap[k] < src->width;
+        } else if (src) {
+            int x0 = sx + (c.left - dx);
+            colsInside = x0 >= 0 && x0 + w <= src->width;
+        }
         for (int y = c.top; y < c.bottom; ++y) {
             uint8_t* d = dt.At(c.left, y);
             const uint8_t* s = nullptr;
             int srcX0 = sx + (c.left - dx);
             if (src) {
                 int j = y - dy;
-                int oy = scaled ? (int)(((2LL * j + 1) * sh) / (2LL * dh)) : j;
+                int oy = scaled ? (int)((int64_t)j * sh / dh) : j;
                 if (mirrorY) oy = sh - 1 - oy;
                 int srow = sy + oy;
                 if (srow < 0 || srow >= src->height) continue;
                 const uint8_t* srcRow = src->row0 + srow * src->step;
-                if (!scaled && srcX0 >= 0 && srcX0 + w <= src->width && !src->xlat && rop == 0xCC) {
-                    memcpy(d, srcRow + srcX0, w); // the straight copy
+                if (rop == 0xCC && colsInside) {
+                    const uint8_t* x = src->xlat;
+                    if (!scaled && !x) {
+                        memcpy(d, srcRow + srcX0, w); // the straight copy
+                    } else if (!scaled) {
+                        const uint8_t* sr = srcRow + srcX0;
+                        for (int k = 0; k < w; ++k)
+                            d[k] = x[sr[k]];
+                    } else if (!x) {
+                        for (int k = 0; k < w; ++k)
+                            d[k] = srcRow[colMap[k]];
+                    } else {
+                        for (int k = 0; k < w; ++k)
+                            d[k] = x[srcRow[colMap[k]]];
+                    }
                     continue;
                 }
                 // Columns outside the source keep the destination.

@@ -222,6 +222,7 @@ void GdiWindowDestroyed(HWND hwnd) {
 
 HDC GetDC(HWND hwnd) {
     if (!hwnd) return NewDC(DCKind::Screen, 0, true);
+    if (!IsWindow(hwnd)) return 0;
     if (platform::WindowClassStyle(hwnd) & CS_OWNDC) {
         if (HDC own = OwnDCOf(hwnd)) return own;
         HDC h = NewDC(DCKind::Window, hwnd, true);
@@ -233,6 +234,7 @@ HDC GetDC(HWND hwnd) {
 
 HDC GetWindowDC(HWND hwnd) {
     if (!hwnd) return NewDC(DCKind::Screen, 0, false);
+    if (!IsWindow(hwnd)) return 0;
     return NewDC(DCKind::Window, hwnd, false);
 }
 

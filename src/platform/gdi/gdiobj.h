@@ -47,7 +47,7 @@ struct Palette : Object {
     std::vector<uint8_t> prevMap; // the map before the last realisation (UpdateColors)
     bool realized = false;        // map holds a realisation (not a guess from the colours)
     uint32_t lazyVersion = 0;     // hardware version the guessed map was made for
-    uint32_t mapVersion = 1;      // moves on whenever map may have changed
+    uint64_t mapVersion = 0;      // a new serial whenever its entries or map may have changed
 };
 
 struct FontFace;
@@ -68,7 +68,7 @@ struct Bitmap : Object {
     int pitch = 0;
     std::vector<uint8_t> bits;
     RGBQUAD colors[256]{};
-    uint32_t colorsVersion = 1;
+    uint64_t colorsVersion = 0; // a new serial whenever the colour table changes
     HDC selectedIn = 0;
     uint8_t* Row(int y) { return bits.data() + (bottomUp ? height - 1 - y : y) * (ptrdiff_t)pitch; }
 };
@@ -136,6 +136,8 @@ struct Target {
 
 // ---- object table (objects.cpp) ------------------------------------------------------------
 HGDIOBJ AddObject(std::unique_ptr<Object> obj);
+// Numbers never handed out twice in a run: versions that caches can trust across objects.
+uint64_t NextSerial();
 Object* Lookup(HGDIOBJ h);
 template <class T> T* LookupAs(HGDIOBJ h, ObjType type) {
     Object* o = Lookup(h);

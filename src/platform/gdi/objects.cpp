@@ -139,8 +139,14 @@ HGDIOBJ StockHandle(int which) {
     return T().stock[which];
 }
 
+uint64_t NextSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
 std::unique_ptr<Bitmap> NewBitmap(int width, int height, bool mono) {
     auto b = std::make_unique<Bitmap>();
+    b->colorsVersion = NextSerial();
     b->width = width;
     b->height = height;
     b->mono = mono;
@@ -287,7 +293,7 @@ BOOL UnrealizeObject(HGDIOBJ obj) {
         if (!p->stock) {
             p->realized = false;
             p->lazyVersion = 0;
-            ++p->mapVersion;
+            p->mapVersion = NextSerial();
         }
     }
     return TRUE;

@@ -128,7 +128,7 @@ const std::vector<uint8_t>& MapOf(Palette* p) {
                                              [&](int k) { return !s.reserved[k]; });
         }
         p->lazyVersion = v;
-        ++p->mapVersion;
+        p->mapVersion = NextSerial();
     }
     return p->map;
 }
@@ -177,12 +177,16 @@ bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
         bool own = e.peFlags & (PC_NOCOLLAPSE | PC_RESERVED);
         int slot = -1;
         if (!own) {
-            for (int k = 0; k < 256 && slot < 0; ++k) {
-                if (!s.owner[k] || s.reserved[k]) continue;
-                if (hw.rgb[k][0] == e.peRed && hw.rgb[k][1] == e.peGreen &&
-                    hw.rgb[k][2] == e.peBlue)
-                    slot = k;
-            }
+            // An equal colour in the slot of the same index wins, then a static one, so that
+            // a palette laid out like the system palette maps straight onto it.
+            auto holds = [&](int k) {
+                return s.owner[k] && !s.reserved[k] && hw.rgb[k][0] == e.peRed &&
+                       hw.rgb[k][1] == e.peGreen && hw.rgb[k][2] == e.peBlue;
+            };
+            if (i < 256 && holds((int)i)) slot = (int)i;
+            for (int pass = 0; pass < 2 && slot < 0; ++pass)
+                for (int k = 0; k < 256 && slot < 0; ++k)
+                    if ((s.owner[k] == kStatic) == (pass == 0) && holds(k)) slot = k;
         }
         if (slot < 0) {
             slot = FreeSlot((int)i);
@@ -203,7 +207,7 @@ bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
     p->prevMap = p->realized ? p->map : newMap;
     p->map = std::move(newMap);
     p->realized = true;
-    ++p->mapVersion;
+    p->mapVersion = NextSerial();
     *changedEntries = changed + (hwChanged && !changed ? 1 : 0);
     return hwChanged;
 }
@@ -408,7 +412,34 @@ bool BuildTranslation(DC* src, const Target& st, DC* dst, const Target& dt, uint
     }
     if (st.space == Space::Device && dt.space == Space::Device) return false;
     if (st.space == Space::Dib && dt.space == Space::Device) {
+        // Copies of the same bitmap through the same palette repeat, frame after frame.
+        static struct {
+            uint64_t colors = 0, map = 0;
+            uint32_t hw = 0;
+            bool identity = false;
+            uint8_t xlat[256];
+        } last;
+        Palette* p = SelectedPalette(dst);
+        MapOf(p);
+        uint32_t hw = GetHardwarePalette().version;
+        bool cacheable = GdiPaletteDevice();
+        if (cacheable && last.colors == st.bitmap->colorsVersion && last.map == p->mapVersion &&
+            last.hw == hw) {
+            memcpy(xlat, last.xlat, 256);
+            return !last.identity;
+        }
         DibColorsToDevice(dst, dt, st.bitmap->colors, 256, xlat);
+        bool identity = true;
+        for (int i = 0; i < 256 && identity; ++i)
+            identity = xlat[i] == i;
+        if (cacheable) {
+            last.colors = st.bitmap->colorsVersion;
+            last.map = p->mapVersion;
+            last.hw = GetHardwarePalette().version;
+            last.identity = identity;
+            memcpy(last.xlat, xlat, 256);
+        }
+        return !identity;
     } else {
         // Into a DIB: each source colour takes the nearest entry of its colour table.
         const RGBQUAD* table = dt.bitmap->colors;
@@ -437,6 +468,7 @@ HPALETTE CreatePalette(const LOGPALETTE* lp) {
     EnsureStock();
     auto p = std::make_unique<Palette>();
     p->entries.assign(lp->palPalEntry, lp->palPalEntry + lp->palNumEntries);
+    p->mapVersion = NextSerial();
     return AddObject(std::move(p));
 }
 
@@ -447,6 +479,7 @@ UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY*
     std::copy(entries, entries + n, p->entries.begin() + start);
     // The new colours show after the palette is realised again.
     if (!p->realized) p->lazyVersion = 0;
+    p->mapVersion = NextSerial();
     return n;
 }
 
@@ -466,7 +499,7 @@ BOOL ResizePalette(HPALETTE pal, UINT entries) {
     p->entries.resize(entries, PALETTEENTRY{0, 0, 0, 0});
     p->realized = false;
     p->lazyVersion = 0;
-    ++p->mapVersion;
+    p->mapVersion = NextSerial();
     return TRUE;
 }
 
@@ -540,6 +573,7 @@ BOOL AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* en
         bool holds = platform::GdiPaletteDevice() ? s.owner[slot] == pal && s.reserved[slot] : true;
         if (holds) changed |= SetSlot(slot, e);
     }
+    p->mapVersion = NextSerial();
     if (changed) HardwarePaletteChanged();
     return TRUE;
 }

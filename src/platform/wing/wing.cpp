@@ -91,7 +91,7 @@ UINT SetDIBColorTableImpl(HDC hdc, UINT start, UINT count, const RGBQUAD* colors
     UINT n = count < 256 - start ? count : 256 - start;
     if (memcmp(b->colors + start, colors, n * sizeof(RGBQUAD)) != 0) {
         memcpy(b->colors + start, colors, n * sizeof(RGBQUAD));
-        ++b->colorsVersion;
+        b->colorsVersion = NextSerial();
     }
     return n;
 }

@@ -1,0 +1,124 @@
+// Icons and cursors: ICO data decoded and drawn with transparency and inversion, damaged data
+// refused, stock images present.
+#include <cstring>
+
+#include "gdifixture.h"
+
+namespace {
+
+void Put16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
+    v[at] = (uint8_t)x;
+    v[at + 1] = (uint8_t)(x >> 8);
+}
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = (uint8_t)(x >> (8 * i));
+}
+
+// A 16 × 16 four-bit icon: the left half blue, the right half transparent, and pixel (12, 3)
+// inverting the screen.
+std::vector<uint8_t> MakeIco() {
+    const size_t dib = 6 + 16, colors = dib + 40, xorAt = colors + 64, andAt = xorAt + 16 * 8;
+    std::vector<uint8_t> v(andAt + 16 * 4, 0);
+    Put16(v, 2, 1);
+    Put16(v, 4, 1);
+    v[6] = 16;
+    v[7] = 16;
+    v[8] = 16;
+    Put16(v, 10, 1);
+    Put16(v, 12, 4);
+    Put32(v, 14, (uint32_t)(v.size() - dib));
+    Put32(v, 18, (uint32_t)dib);
+    Put32(v, dib, 40);
+    Put32(v, dib + 4, 16);
+    Put32(v, dib + 8, 32);
+    Put16(v, dib + 12, 1);
+    Put16(v, dib + 14, 4);
+    // Colour 12 is blue, 15 white.
+    v[colors + 12 * 4 + 0] = 255;
+    v[colors + 15 * 4 + 0] = v[colors + 15 * 4 + 1] = v[colors + 15 * 4 + 2] = 255;
+    for (int row = 0; row < 16; ++row) { // stored bottom-up
+        int y = 15 - row;
+        for (int x = 0; x < 16; ++x) {
+            int c = x < 8 ? 12 : (x == 12 && y == 3 ? 15 : 0);
+            v[xorAt + row * 8 + x / 2] |= (uint8_t)(c << (x & 1 ? 0 : 4));
+            if (x >= 8) v[andAt + row * 4 + x / 8] |= (uint8_t)(0x80 >> (x & 7));
+        }
+    }
+    return v;
+}
+
+TEST_F(GdiTest, IconsDrawWithTransparencyAndInversion) {
+    std::vector<uint8_t> ico = MakeIco();
+    HICON icon = CreateIconFromICO(ico.data(), (DWORD)ico.size());
+    ASSERT_NE(icon, 0);
+    platform::CursorImage img;
+    ASSERT_TRUE(platform::GetIconImage(icon, &img));
+    EXPECT_EQ(img.width, 16);
+    EXPECT_EQ(img.height, 16);
+    EXPECT_EQ(img.rgba[0], 0xFFFF0000u); // blue, opaque
+    EXPECT_EQ(img.rgba[15] >> 24, 0u);
+    Canvas cv(20, 20, 7);
+    ASSERT_TRUE(DrawIcon(cv.dc, 2, 2, icon));
+    std::vector<uint8_t> px = cv.Pixels();
+    EXPECT_EQ(px[2 * 20 + 2], 252);  // static blue
+    EXPECT_EQ(px[2 * 20 + 12], 7);   // transparent
+    EXPECT_EQ(px[5 * 20 + 14], 248); // inverted: ~7
+    EXPECT_EQ(px[0], 7);
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(DestroyIcon(icon));
+}
+
+TEST_F(GdiTest, DamagedIconDataIsRefused) {
+    std::vector<uint8_t> good = MakeIco();
+    struct Damage {
+        const char* name;
+        void (*apply)(std::vector<uint8_t>&);
+    };
+    const Damage damages[] = {
+        {"cut short", [](std::vector<uint8_t>& v) { v.resize(40); }},
+        {"cursor type", [](std::vector<uint8_t>& v) { v[2] = 2; }},
+        {"no images", [](std::vector<uint8_t>& v) { v[4] = 0; }},
+        {"many images", [](std::vector<uint8_t>& v) { v[4] = 200; }},
+        {"offset beyond", [](std::vector<uint8_t>& v) { Put32(v, 18, 0x7FFFFFF0); }},
+        {"length beyond", [](std::vector<uint8_t>& v) { Put32(v, 14, 0x7FFFFFF0); }},
+        {"huge width", [](std::vector<uint8_t>& v) { Put32(v, 22 + 4, 100000); }},
+        {"odd depth", [](std::vector<uint8_t>& v) { Put16(v, 22 + 14, 3); }},
+        // The directory agrees with the data here; the image itself is too short.
+        {"colour rows cut",
+         [](std::vector<uint8_t>& v) {
+             v.resize(22 + 40 + 64 + 10);
+             Put32(v, 14, (uint32_t)(v.size() - 22));
+         }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        std::vector<uint8_t> bad = good;
+        d.apply(bad);
+        EXPECT_EQ(CreateIconFromICO(bad.data(), (DWORD)bad.size()), 0);
+    }
+    EXPECT_EQ(CreateIconFromICO(nullptr, 100), 0);
+}
+
+TEST_F(GdiTest, StockIconsAndCursorsExist) {
+    const LPCSTR cursors[] = {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZEWE, IDC_SIZENS};
+    for (LPCSTR id : cursors) {
+        HCURSOR c = LoadCursor(0, id);
+        ASSERT_NE(c, 0) << (uintptr_t)id;
+        platform::CursorImage img;
+        ASSERT_TRUE(platform::GetIconImage(c, &img));
+        EXPECT_GE(img.hotX, 0);
+        EXPECT_LT(img.hotX, img.width);
+        EXPECT_EQ(LoadCursor(0, id), c); // the same stock object every time
+        EXPECT_TRUE(DestroyCursor(c));
+        EXPECT_TRUE(platform::GetIconImage(c, &img)); // stock ones stay
+    }
+    HICON app = LoadIcon(0, IDI_APPLICATION);
+    platform::CursorImage img;
+    ASSERT_TRUE(platform::GetIconImage(app, &img));
+    EXPECT_EQ(img.width, 32);
+    EXPECT_EQ(img.height, 32);
+    EXPECT_EQ(LoadIcon(0, MAKEINTRESOURCE(1234)), 0);
+}
+
+} // namespace
