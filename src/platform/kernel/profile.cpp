@@ -29,7 +29,9 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v';
 }
 
+// A NUL byte ends a name or value, as it would in the text the caller receives.
 std::string Trim(const char* b, const char* e) {
+    if (const void* nul = memchr(b, 0, size_t(e - b))) e = static_cast<const char*>(nul);
     while (b < e && IsSpace(*b))
         ++b;
     while (e > b && IsSpace(e[-1]))

@@ -60,6 +60,8 @@ const ProfileCase kCases[] = {
     {"binary junk around",
      std::string("\x00\xff\xfe[\x01\n[Locations]\n\x00=\x7f\nWhereAmI=ok\n", 34), "Locations",
      "WhereAmI", 500, "ok"},
+    {"NUL ends a value", std::string("[Locations]\nWhereAmI=C:\\A\0B\n", 28), "Locations",
+     "WhereAmI", 500, "C:\\A"},
 };
 
 TEST_F(ProfileTest, TableOfFiles) {
