@@ -1,0 +1,57 @@
+// Which display the environment chooses: the one named, else a real one where the host has a
+// display, and the headless one when nothing else can run.
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include "platform/display/display.h"
+
+namespace platform {
+namespace {
+
+void SetOrClear(const char* name, const char* value) {
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+TEST(CreateDisplayFromEnvironment, ChoosesTheNamedDisplayElseARealOneWhereTheHostHasADisplay) {
+    struct Case {
+        const char* zomraDisplay;
+        const char* x11;
+        const char* wayland;
+        const char* videoDriver; // SDL's: "offscreen" stands in for a host display here
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "offscreen", "headless"},
+        {nullptr, ":7", nullptr, "offscreen", "sdl"},
+        {nullptr, nullptr, "wayland-0", "offscreen", "sdl"},
+        {"", ":7", nullptr, "offscreen", "sdl"},
+        {"headless", ":7", nullptr, "offscreen", "headless"},
+        {"sdl", nullptr, nullptr, "offscreen", "sdl"},
+        {"SDL", nullptr, nullptr, "offscreen", "sdl"},
+        {"sdl", ":7", nullptr, "no-such-driver", "headless"},
+        {nullptr, ":7", nullptr, "no-such-driver", "headless"},
+        {"vga", nullptr, nullptr, "offscreen", "headless"},
+        {"vga", ":7", nullptr, "offscreen", "sdl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.zomraDisplay ? c.zomraDisplay : "(unset)") << " "
+                                        << (c.x11 ? c.x11 : "-") << " "
+                                        << (c.wayland ? c.wayland : "-") << " " << c.videoDriver);
+        SetOrClear("ZOMRA_DISPLAY", c.zomraDisplay);
+        SetOrClear("DISPLAY", c.x11);
+        SetOrClear("WAYLAND_DISPLAY", c.wayland);
+        setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        std::unique_ptr<Display> d(CreateDisplayFromEnvironment());
+        ASSERT_TRUE(d);
+        EXPECT_STREQ(d->Name(), c.chosen);
+    }
+    unsetenv("ZOMRA_DISPLAY");
+}
+
+} // namespace
+} // namespace platform
