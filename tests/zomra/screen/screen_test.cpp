@@ -298,6 +298,64 @@ TEST_F(ScreenTest, HitTestingTurnsClientBandsIntoFrameAndCaption) {
     }
 }
 
+TEST_F(ScreenTest, TopMostChildStaysAboveItsVisibleSiblings) {
+    auto parent = Open(SWS_DEFAULT, 0, 0, 300, 200);
+    parent->Show();
+    HWND p = parent->MSScreen()->hWnd;
+    Screen a, b, owned;
+    a.Init("a", SWS_ATTACHED | SWS_FRAME, 10, 10, 50, 50, *ct, *parent);
+    b.Init("b", SWS_ATTACHED | SWS_FRAME, 20, 20, 50, 50, *ct, *parent);
+    owned.Init("owned", SWS_FRAME, 20, 20, 50, 50, *ct, *parent);
+    a.Show();
+    b.Show();
+    EXPECT_EQ(GetWindow(p, GW_CHILD), b.MSScreen()->hWnd) << "showing brings to the top";
+
+    parent->SetTopMostChild(a);
+    b.Show();
+    EXPECT_EQ(GetWindow(p, GW_CHILD), a.MSScreen()->hWnd) << "b goes just below a";
+    a.Hide();
+    b.Show();
+    EXPECT_EQ(GetWindow(p, GW_CHILD), b.MSScreen()->hWnd) << "a hidden top-most child yields";
+
+    // Neither a window of another parent nor one that is not attached can be the top-most child.
+    auto other = Open(SWS_DEFAULT, 0, 0, 100, 100);
+    parent->SetTopMostChild(owned);
+    EXPECT_EQ(parent->MSScreen()->hTopMostChild, a.MSScreen()->hWnd);
+    other->SetTopMostChild(b);
+    EXPECT_EQ(other->MSScreen()->hTopMostChild, 0);
+    MSSETTOPMOSTCHILD(parent->MSScreen(), nullptr);
+    EXPECT_EQ(parent->MSScreen()->hTopMostChild, 0);
+}
+
+TEST_F(ScreenTest, CursorNumbersAndHandles) {
+    auto s = Open(SWS_DEFAULT, 10, 10, 200, 100);
+    s->Show();
+    MSScreenPort* p = s->MSScreen();
+    const HCURSOR arrow = LoadCursor(0, IDC_ARROW), wait = LoadCursor(0, IDC_WAIT);
+    EXPECT_EQ(p->hCursor, arrow);
+    s->SetCursor(MS_SYSCURSOR_WAIT);
+    EXPECT_EQ(p->hCursor, wait);
+    s->SetCursor(Int(-3));
+    EXPECT_EQ(p->hCursor, wait) << "other negative numbers change nothing";
+    CursorClass none = {0, 7};
+    s->SetCursor(none, 1);
+    EXPECT_EQ(p->hCursor, wait) << "a null handle changes nothing";
+
+    SetCursor(arrow);
+    s->SetCursor(MS_SYSCURSOR_DEFAULT, 0);
+    EXPECT_EQ(p->hCursor, arrow);
+    CursorClass hourglass = {wait, -2};
+    s->SetCursor(hourglass, 0);
+    EXPECT_EQ(GetCursor(), arrow) << "not shown without the flag";
+    POINT pt{50, 50};
+    ClientToScreen(p->hWnd, &pt);
+    SendMessage(p->hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(GetCursor(), wait) << "shown over the client area";
+    SetCursor(arrow);
+    s->SetCursor(hourglass);
+    EXPECT_EQ(GetCursor(), wait) << "the handle form without a flag shows it now";
+}
+
 TEST_F(ScreenTest, ButtonPollingFindsTheChosenRelease) {
     auto s = Open(SWS_DEFAULT, 10, 10, 200, 100);
     s->Show();
