@@ -57,9 +57,9 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
 
     const size_t pad = rowBytes - width;
     UChar* out = pOut;
-    UChar* rowEnd = pOut + width;
     size_t left = size_t(width) * height;       // pixels still to come
     unsigned rowsAfter = left ? height - 1 : 0; // rows below the current one
+    UChar* rowEnd = left ? pOut + width : pOut; // no address past an empty output
 
     for (;;) {
         // Row ends the last string ran past. The last row never overflows: `left` forbids it.

@@ -243,6 +243,7 @@ TEST(PictureDecoding, UnusableParametersDecodeNothing) {
         {"base pixel size 12", 4, 1, 4, 12, PIC_BADPARAMS},
         {"no pixels at all", 0, 0, 0, 2, PIC_PASTEND_FIRST},
         {"zero width, some rows", 0, 3, 4, 2, PIC_PASTEND_FIRST},
+        {"no rows (an empty output)", 10, 0, 10, 2, PIC_PASTEND_FIRST},
     };
     for (const Case& c : cases) {
         Decoded d = DecodeStream(stream, c.w, c.h, c.rowBytes, c.b);
