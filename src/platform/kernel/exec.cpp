@@ -2,6 +2,7 @@
 // shell) in the current directory, and not waited for; Windows executables through wine.
 #include "platform/kernel/exec.h"
 
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/paths.h"
@@ -140,6 +140,42 @@ UINT SpawnError(int err) {
     }
 }
 
+void* WaitFor(void* arg) {
+    pid_t pid = pid_t(reinterpret_cast<intptr_t>(arg));
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return nullptr;
+}
+
+// Children are reaped by a small thread each; one that could not get its thread is reaped at a
+// later start instead.
+std::vector<pid_t>& Unreaped() {
+    static auto* pids = new std::vector<pid_t>;
+    return *pids;
+}
+
+void Reap(pid_t pid) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    std::vector<pid_t>& pending = Unreaped();
+    for (size_t i = 0; i < pending.size();) {
+        int status;
+        if (waitpid(pending[i], &status, WNOHANG) != 0) {
+            pending.erase(pending.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attr, 64 * 1024);
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, WaitFor, reinterpret_cast<void*>(intptr_t(pid))) != 0)
+        pending.push_back(pid);
+    pthread_attr_destroy(&attr);
+}
+
 // Starts argv[0] in `cwd` with none of our descriptors but the standard three, and reaps it when
 // it ends.
 UINT Spawn(const std::vector<std::string>& argv, const std::string& cwd) {
@@ -155,11 +191,7 @@ UINT Spawn(const std::vector<std::string>& argv, const std::string& cwd) {
     int err = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return SpawnError(err);
-    std::thread([pid] {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    Reap(pid);
     return kStarted;
 }
 
