@@ -3,15 +3,15 @@
 // other loop until it is answered.
 //
 // Implemented: MB_OK ... MB_RETRYCANCEL, default buttons, MB_TASKMODAL / MB_SYSTEMMODAL
-//   (disabling the task's other top-level windows), owner disabling, a grey 3-D face drawn with
-//   plain fills, an icon mark for the MB_ICON styles.
-// Not yet: the body and button texts drawn as text (they are the windows' texts; fonts come with
-//   the drawing services), the icon images.
+//   (disabling the task's other top-level windows), owner disabling, a grey 3-D face with the body
+//   and button texts in the system font, sized to the text, an icon mark for the MB_ICON styles.
+//   The icons are the drawing services' stock icons.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/wm.h"
 
 namespace platform {
@@ -20,6 +20,7 @@ namespace wm {
 namespace {
 
 constexpr int kMargin = 12;
+constexpr int kMaxTextWidth = 400;
 constexpr int kCharWidth = 7;
 constexpr int kLineHeight = 16;
 constexpr int kButtonW = 75;
@@ -58,6 +59,52 @@ void MoveButtonFocus(HWND box, int step) {
     SetFocus(st->buttons[size_t(((at + step) % n + n) % n)]);
 }
 
+// Text in the system font, black on the face already drawn.
+void DrawTextIn(HDC hdc, const char* text, RECT r, UINT format) {
+    if (!hdc) return;
+    HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(0, 0, 0));
+    DrawText(hdc, text, -1, &r, format);
+    if (old) SelectObject(hdc, old);
+}
+
+std::string TextOf(HWND hwnd) {
+    char buf[1024] = "";
+    GetWindowText(hwnd, buf, sizeof buf);
+    return buf;
+}
+
+// The size the body text takes in the system font, wrapped at kMaxTextWidth.
+void MeasureText(const std::string& body, int* w, int* h) {
+    HDC dc = GetDC(0);
+    RECT r{0, 0, kMaxTextWidth, 0};
+    int height = 0;
+    if (dc) {
+        HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        height = DrawText(dc, body.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        if (old) SelectObject(dc, old);
+        ReleaseDC(0, dc);
+    }
+    if (height > 0) {
+        *w = std::max(r.right - r.left, 1);
+        *h = std::max(r.bottom - r.top, 1);
+        return;
+    }
+    // Without fonts: the system font's average cell.
+    int lines = 1, longest = 0, run = 0;
+    for (char c : body) {
+        if (c == '\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    *w = std::max(longest * kCharWidth, 1);
+    *h = lines * kLineHeight;
+}
+
 void Redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
@@ -84,8 +131,13 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        DrawButtonFace(hwnd, GetWindowLong(hwnd, 0) != 0, GetFocus() == hwnd);
+        HDC hdc = BeginPaint(hwnd, &ps);
+        bool pressed = GetWindowLong(hwnd, 0) != 0;
+        DrawButtonFace(hwnd, pressed, GetFocus() == hwnd);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        if (pressed) OffsetRect(&r, 1, 1);
+        DrawTextIn(hdc, TextOf(hwnd).c_str(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -140,10 +192,11 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_PAINT) {
         PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
+        HDC hdc = BeginPaint(hwnd, &ps);
         RECT r;
         GetClientRect(hwnd, &r);
         FillWindowBox(hwnd, true, FromRect(r), IDX_LTGRAY);
+        DrawTextIn(hdc, TextOf(hwnd).c_str(), r, DT_WORDBREAK | DT_NOPREFIX);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -155,21 +208,28 @@ LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
+        HDC hdc = BeginPaint(hwnd, &ps);
         RECT r;
         GetClientRect(hwnd, &r);
         FillWindowBox(hwnd, true, FromRect(r), IDX_LTGRAY);
         if (st && (st->style & MB_ICONMASK)) {
-            // The icon's place: a mark in the colour of its kind.
             UINT kind = st->style & MB_ICONMASK;
-            uint8_t colour = kind == MB_ICONHAND          ? 249  // red
-                             : kind == MB_ICONEXCLAMATION ? 251  // yellow
-                                                          : 252; // blue
-            Box icon{kMargin, kMargin, kMargin + kIcon, kMargin + kIcon};
-            FillWindowBox(hwnd, true, icon, IDX_BLACK);
-            FillWindowBox(hwnd, true,
-                          Box{icon.left + 2, icon.top + 2, icon.right - 2, icon.bottom - 2},
-                          colour);
+            LPCSTR name = kind == MB_ICONHAND          ? IDI_HAND
+                          : kind == MB_ICONEXCLAMATION ? IDI_EXCLAMATION
+                          : kind == MB_ICONQUESTION    ? IDI_QUESTION
+                                                       : IDI_ASTERISK;
+            HICON icon = LoadIcon(0, name);
+            if (!icon || !DrawIcon(hdc, kMargin, kMargin, icon)) {
+                // Without the stock image: a mark in the colour of its kind.
+                uint8_t colour = kind == MB_ICONHAND          ? 249  // red
+                                 : kind == MB_ICONEXCLAMATION ? 251  // yellow
+                                                              : 252; // blue
+                Box mark{kMargin, kMargin, kMargin + kIcon, kMargin + kIcon};
+                FillWindowBox(hwnd, true, mark, IDX_BLACK);
+                FillWindowBox(hwnd, true,
+                              Box{mark.left + 2, mark.top + 2, mark.right - 2, mark.bottom - 2},
+                              colour);
+            }
         }
         EndPaint(hwnd, &ps);
         return 0;
@@ -264,21 +324,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     st.style = style;
     std::vector<Button> buttons = ButtonsFor(style, &st.escapeAnswer);
 
-    // Size from the text: lines of the system font's average width until text drawing arrives.
     std::string body = text ? text : "";
-    int lines = 1, longest = 0, run = 0;
-    for (char c : body) {
-        if (c == '\n') {
-            ++lines;
-            run = 0;
-        } else {
-            longest = std::max(longest, ++run);
-        }
-    }
+    int textW, textH;
+    MeasureText(body, &textW, &textH);
     bool icon = (style & MB_ICONMASK) != 0;
     int textX = kMargin + (icon ? kIcon + kMargin : 0);
-    int textW = std::max(longest * kCharWidth, 1);
-    int textH = lines * kLineHeight;
     int rowW = int(buttons.size()) * kButtonW + int(buttons.size() - 1) * kButtonGap;
     int cw = std::max(textX + textW + kMargin, rowW + 2 * kMargin);
     int top = std::max(textH, icon ? kIcon : 0);
