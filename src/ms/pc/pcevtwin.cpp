@@ -53,14 +53,12 @@ Int HiY(LPARAM lParam) {
     return Int(HIWORD(lParam));
 }
 
-// Realises the window's palette and repaints it; 1 when entries of it moved. Only the window
-// being activated takes the foreground: a window answering another's palette change realises in
-// the background, as an inactive window does, so that two windows with different palettes never
-// take the system palette from each other in turn for ever.
-LRESULT RealizeWindowPalette(HWND hWnd, MSScreenPort* p, bool foreground) {
+// Realises the window's palette as a foreground palette and repaints the window; 1 when entries
+// of it moved.
+LRESULT RealizeWindowPalette(HWND hWnd, MSScreenPort* p) {
     if (!p || !p->hCurPal) return 0;
     HDC hdc = GetDC(hWnd);
-    SelectPalette(hdc, p->hCurPal, foreground ? FALSE : TRUE);
+    SelectPalette(hdc, p->hCurPal, FALSE);
     UINT changed = RealizePalette(hdc);
     ReleaseDC(hWnd, hdc);
     InvalidateRect(hWnd, nullptr, TRUE);
@@ -225,9 +223,9 @@ intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t l
         return 0;
     case WM_PALETTECHANGED:
         if (HWND(wParam) == hWnd) break;
-        return RealizeWindowPalette(hWnd, ew->MSScreen(), false);
+        return RealizeWindowPalette(hWnd, ew->MSScreen());
     case WM_QUERYNEWPALETTE:
-        return RealizeWindowPalette(hWnd, ew->MSScreen(), true);
+        return RealizeWindowPalette(hWnd, ew->MSScreen());
     default:
         break;
     }

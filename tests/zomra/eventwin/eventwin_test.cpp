@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../screen/wintest.h"
+#include "platform/display/display.h"
 #include "zomra/color.h"
 #include "zomra/eventwin.h"
 
@@ -426,6 +427,52 @@ TEST_F(EventWinTest, ModalLoopWaitsForInputUntilEndModal) {
     EXPECT_TRUE(IsWindowEnabled(H(parent)));
     EXPECT_EQ(modal.InModal(), 0);
     EXPECT_EQ(GPMODALWIN, nullptr);
+}
+
+// Whether every colour of entries 10 to 245 of the table is in the display's palette now.
+bool ShowsAllOf(CTable& table) {
+    const platform::HardwarePalette& hw = platform::GetHardwarePalette();
+    for (int i = 10; i < 246; i++) {
+        UChar r, g, b;
+        table.Get(Int(i), &r, &g, &b);
+        bool found = false;
+        for (int k = 0; k < 256 && !found; k++)
+            found = hw.rgb[k][0] == r && hw.rgb[k][1] == g && hw.rgb[k][2] == b;
+        if (!found) return false;
+    }
+    return true;
+}
+
+TEST_F(EventWinTest, TheActiveWindowKeepsItsColoursWhileOthersAnswerTheChange) {
+    CTable reds, greens;
+    UChar data[3 * 236];
+    for (int i = 0; i < 236; i++) {
+        data[3 * i] = UChar(i + 10);
+        data[3 * i + 1] = data[3 * i + 2] = 3;
+    }
+    reds.Fill(10, 236, data);
+    for (int i = 0; i < 236; i++) {
+        data[3 * i] = data[3 * i + 2] = 5;
+        data[3 * i + 1] = UChar(i + 10);
+    }
+    greens.Fill(10, 236, data);
+    EventWin a, b;
+    a.Init("reds", SWS_DEFAULT, 0, 0, 100, 100, reds);
+    b.Init("greens", SWS_DEFAULT, 200, 0, 100, 100, greens);
+    a.Show();
+    b.Show();
+
+    a.Focus();
+    Pump();
+    EXPECT_TRUE(ShowsAllOf(reds));
+    EXPECT_EQ(SendMessage(H(a), WM_QUERYNEWPALETTE, 0, 0), 0) << "already in place";
+    b.Focus();
+    Pump();
+    EXPECT_TRUE(ShowsAllOf(greens)) << "the window left behind takes no colours back";
+    EXPECT_FALSE(ShowsAllOf(reds));
+    a.Focus();
+    Pump();
+    EXPECT_TRUE(ShowsAllOf(reds));
 }
 
 TEST_F(EventWinTest, CurrentEventWindowAccessors) {
