@@ -22,21 +22,21 @@ TEST(CreateDisplayFromEnvironment, ChoosesTheNamedDisplayElseARealOneWhereTheHos
         const char* zomraDisplay;
         const char* x11;
         const char* wayland;
-        const char* videoDriver; // SDL's: "offscreen" stands in for a host display here
+        const char* videoDriver; // SDL's: "dummy" stands in for a host display here
         const char* chosen;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, "offscreen", "headless"},
-        {nullptr, ":7", nullptr, "offscreen", "sdl"},
-        {nullptr, nullptr, "wayland-0", "offscreen", "sdl"},
-        {"", ":7", nullptr, "offscreen", "sdl"},
-        {"headless", ":7", nullptr, "offscreen", "headless"},
-        {"sdl", nullptr, nullptr, "offscreen", "sdl"},
-        {"SDL", nullptr, nullptr, "offscreen", "sdl"},
+        {nullptr, nullptr, nullptr, "dummy", "headless"},
+        {nullptr, ":7", nullptr, "dummy", "sdl"},
+        {nullptr, nullptr, "wayland-0", "dummy", "sdl"},
+        {"", ":7", nullptr, "dummy", "sdl"},
+        {"headless", ":7", nullptr, "dummy", "headless"},
+        {"sdl", nullptr, nullptr, "dummy", "sdl"},
+        {"SDL", nullptr, nullptr, "dummy", "sdl"},
         {"sdl", ":7", nullptr, "no-such-driver", "headless"},
         {nullptr, ":7", nullptr, "no-such-driver", "headless"},
-        {"vga", nullptr, nullptr, "offscreen", "headless"},
-        {"vga", ":7", nullptr, "offscreen", "sdl"},
+        {"vga", nullptr, nullptr, "dummy", "headless"},
+        {"vga", ":7", nullptr, "dummy", "sdl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.zomraDisplay ? c.zomraDisplay : "(unset)") << " "

@@ -1,4 +1,4 @@
-// The SDL display on SDL's off-screen driver: what a window shows after presenting, at a zoom,
+// The SDL display on SDL's dummy driver: what a window shows after presenting, at a zoom,
 // before and after the hardware palette changes.
 #include <SDL.h>
 #include <cstdlib>
@@ -29,7 +29,7 @@ uint32_t Expected(SDL_Window* window, int index) {
 }
 
 TEST(SdlDisplay, PresentsThroughTheHardwarePaletteAtTheZoomAndFollowsItsChanges) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("ZOMRA_SCALE", "2", 1);
     std::unique_ptr<Display> display(FindDisplayBootstrap("sdl")->create());
     ASSERT_TRUE(display);

@@ -151,6 +151,8 @@ class SdlDisplay : public Display {
         for (auto& [hwnd, w] : windows_)
             if (w.window) SDL_DestroyWindow(w.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL keeps hints and driver state until it is quit as a whole.
+        if (SDL_WasInit(0) == 0) SDL_Quit();
     }
 
     const char* Name() const override { return "sdl"; }
