@@ -49,17 +49,10 @@ std::vector<std::string> NameForms(const std::string& name) {
 
 // A host program by exact name along PATH (wine, xdg-open).
 std::string FindOnPath(const char* name) {
-    const char* path = getenv("PATH");
-    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos) end = list.size();
-        std::string dir = end > start ? list.substr(start, end - start) : ".";
+    for (const std::string& dir : platform::SplitPathList(getenv("PATH"))) {
         std::string candidate = dir + "/" + name;
         if (platform::IsHostFile(candidate) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
-        start = end + 1;
     }
     return std::string();
 }
@@ -67,15 +60,8 @@ std::string FindOnPath(const char* name) {
 std::vector<std::string> SearchDirs() {
     std::vector<std::string> dirs = {platform::HostCwd(), platform::WindowsDir(),
                                      platform::SystemDir(), platform::ProgramDir()};
-    const char* path = getenv("PATH");
-    std::string list = path ? path : "";
-    size_t start = 0;
-    while (start < list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start) dirs.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
+    for (const std::string& dir : platform::SplitPathList(getenv("PATH")))
+        dirs.push_back(dir);
     return dirs;
 }
 

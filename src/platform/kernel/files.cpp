@@ -65,16 +65,8 @@ std::string ParentOf(const std::string& path) {
 std::string SearchBareName(const char* name) {
     std::vector<std::string> dirs = {platform::HostCwd(), platform::WindowsDir(),
                                      platform::SystemDir(), platform::ProgramDir()};
-    if (const char* path = getenv("PATH")) {
-        std::string list = path;
-        size_t start = 0;
-        while (start < list.size()) {
-            size_t end = list.find(':', start);
-            if (end == std::string::npos) end = list.size();
-            if (end > start) dirs.push_back(list.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    for (const std::string& dir : platform::SplitPathList(getenv("PATH")))
+        dirs.push_back(dir);
     for (const std::string& dir : dirs) {
         std::string found = platform::FindInDirNoCase(dir, name);
         if (!found.empty() && platform::IsHostFile(dir + "/" + found)) return dir + "/" + found;

@@ -121,16 +121,8 @@ std::vector<Candidate> Candidates(const char* name) {
     }
     std::vector<std::pair<std::string, bool>> dirs;
     dirs.push_back({platform::ProgramDir(), true});
-    if (const char* env = getenv("ZOMRA_MODULES")) {
-        std::string list = env;
-        size_t start = 0;
-        while (start <= list.size()) {
-            size_t end = list.find(':', start);
-            if (end == std::string::npos) end = list.size();
-            if (end > start) dirs.push_back({list.substr(start, end - start), true});
-            start = end + 1;
-        }
-    }
+    for (const std::string& dir : platform::SplitPathList(getenv("ZOMRA_MODULES")))
+        dirs.push_back({dir, true});
     dirs.push_back({platform::HostCwd(), false});
     dirs.push_back({platform::WindowsDir(), false});
     dirs.push_back({platform::SystemDir(), false});

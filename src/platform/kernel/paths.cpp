@@ -164,6 +164,19 @@ bool HostPathLocked(const char* path, std::string* out) {
 
 } // namespace
 
+std::vector<std::string> SplitPathList(const char* list) {
+    std::vector<std::string> out;
+    if (!list) return out;
+    for (const char* p = list; *p;) {
+        const char* end = strchr(p, ':');
+        size_t len = end ? size_t(end - p) : strlen(p);
+        if (len) out.emplace_back(p, len);
+        p += len;
+        if (*p == ':') ++p;
+    }
+    return out;
+}
+
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,9 @@ std::string ProgramDir();
 // ZOMRA_WINDIR, else the windows folder of the Wine prefix, else $XDG_CONFIG_HOME/zomra.
 std::string WindowsDir();
 std::string SystemDir();
+
+// The folders of a colon-separated list (PATH, ZOMRA_MODULES); empty entries are left out.
+std::vector<std::string> SplitPathList(const char* list);
 
 // Case-insensitive comparison of ASCII names.
 bool EqualNoCase(const std::string& a, const std::string& b);
