@@ -240,6 +240,38 @@ TEST_F(GdiTest, DIBsGoInAndOutInEitherRowOrder) {
     }
 }
 
+struct DepthCase {
+    int bpp;
+    std::vector<uint8_t> rows; // two rows, bottom-up, padded to 4 bytes
+    std::vector<uint8_t> expect;
+};
+
+TEST_F(GdiTest, DIBsOfEveryDepthShowTheirColours) {
+    // Colour table: 0 red, 1 blue, 2 white, 3 black. Image: top row 1 0 1, bottom row 0 1 0.
+    const DepthCase cases[] = {
+        {1, {0x40, 0, 0, 0, 0xA0, 0, 0, 0}, {252, 249, 252, 249, 252, 249}},
+        {4, {0x01, 0x00, 0, 0, 0x10, 0x10, 0, 0}, {252, 249, 252, 249, 252, 249}},
+        {24,
+         {0,   0, 255, 255, 0, 0,   0,   0, 255, 0, 0, 0,  // red blue red
+          255, 0, 0,   0,   0, 255, 255, 0, 0,   0, 0, 0}, // blue red blue
+         {252, 249, 252, 249, 252, 249}},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.bpp);
+        Dib8 d = MakeDib(2);
+        d.h.biBitCount = (WORD)c.bpp;
+        Canvas cv(3, 2, 7);
+        EXPECT_EQ(StretchDIBits(cv.dc, 0, 0, 3, 2, 0, 0, 3, 2, c.rows.data(), (BITMAPINFO*)&d,
+                                DIB_RGB_COLORS, SRCCOPY),
+                  2);
+        EXPECT_EQ(cv.Pixels(), c.expect);
+        Canvas dev(3, 2, 7);
+        SetDIBitsToDevice(dev.dc, 0, 0, 3, 2, 0, 0, 0, 2, c.rows.data(), (BITMAPINFO*)&d,
+                          DIB_RGB_COLORS);
+        EXPECT_EQ(dev.Pixels(), c.expect);
+    }
+}
+
 void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
     for (int i = 0; i < 4; ++i)
         v[at + i] = (uint8_t)(x >> (8 * i));

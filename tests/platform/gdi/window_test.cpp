@@ -181,6 +181,40 @@ TEST_F(WindowDrawTest, RealisingNewColoursTellsEveryTopLevelWindow) {
     DeleteObject(pal);
 }
 
+TEST_F(WindowDrawTest, UpdateColorsFollowsAPaletteThatLostItsSlots) {
+    HWND a = Popup("GdiCommon", 0, 0, 4, 1);
+    SetActiveWindow(a);
+    Pump();
+    std::vector<uint8_t> mine = PaletteMem(1, 1);
+    HPALETTE pa = CreatePalette((LOGPALETTE*)mine.data());
+    HDC dc = GetDC(a);
+    SelectPalette(dc, pa, FALSE);
+    RealizePalette(dc);
+    SetPixel(dc, 0, 0, PALETTEINDEX(0));
+    uint8_t before = At(a, 0, 0);
+    EXPECT_GE(before, 10);
+    // Another palette takes every free slot in the foreground; the first one, realised again
+    // in the background, must make do with the nearest colour.
+    std::vector<uint8_t> other = PaletteMem(236, 120);
+    HPALETTE pb = CreatePalette((LOGPALETTE*)other.data());
+    HDC mem = CreateCompatibleDC(0);
+    SelectPalette(mem, pb, FALSE);
+    RealizePalette(mem);
+    SelectPalette(dc, pa, TRUE);
+    RealizePalette(dc);
+    EXPECT_EQ(UpdateColors(dc), 1);
+    uint8_t after = At(a, 0, 0);
+    EXPECT_NE(after, before);
+    COLORREF shown = GetPixel(dc, 0, 0);
+    EXPECT_LT(abs(GetRValue(shown) - 1) + abs(GetGValue(shown) - 17), 40);
+    SelectPalette(dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+    SelectPalette(mem, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+    ReleaseDC(a, dc);
+    DeleteDC(mem);
+    DeleteObject(pa);
+    DeleteObject(pb);
+}
+
 TEST_F(WindowDrawTest, ATrueColourWindowShowsADibInItsOwnColours) {
     setenv("ZOMRA_COLORS", "24", 1);
     platform::GdiReset();
