@@ -1,5 +1,6 @@
-// The window tests run on the headless palette display with the library's window classes and its
-// off-screen bitmap service loaded, as the program has them after start-up.
+// The window tests run on the headless display (the palette kind unless a program asks for true
+// colour), with the library's window classes and its off-screen bitmap service loaded, as the
+// program has them after start-up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,13 +13,19 @@ class WindowEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         setenv("ZOMRA_DISPLAY", "headless", 1);
+#ifdef ZOMRA_TEST_COLORS
+        setenv("ZOMRA_COLORS", ZOMRA_TEST_COLORS, 1);
+#else
         setenv("ZOMRA_COLORS", "256", 1);
+#endif
         setenv("ZOMRA_MODULES", ZOMRA_BIN_DIR, 1);
         INITCLASSES();
         WINGINIT();
         ASSERT_NE(WINGCREATEDC, nullptr) << "wing.dll not found in " ZOMRA_BIN_DIR;
     }
-    void TearDown() override { WINGDISPOSE(); }
+    void TearDown() override {
+        WINGDISPOSE();
+    }
 };
 
 ::testing::Environment* const kWindowEnvironment =
