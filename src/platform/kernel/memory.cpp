@@ -97,8 +97,14 @@ class HandleTable {
         Block* b = Find(h);
         if (!b) return false;
         if (bytes > b->size && !Fits(bytes - b->size)) return false;
-        if (b->locks && !(flags & GMEM_MOVEABLE) && bytes > b->size)
-            return false; // a locked block may not move
+        if (b->locks && bytes <= b->size) {
+            // A locked block keeps its address; the tail it gives up is never read again, since
+            // growing copies only up to the size.
+            gInUse -= b->size - bytes;
+            b->size = bytes;
+            return true;
+        }
+        if (b->locks && !(flags & GMEM_MOVEABLE)) return false; // a locked block may not move
         unsigned char* data = static_cast<unsigned char*>(calloc(bytes ? bytes : 1, 1));
         if (!data) return false;
         memcpy(data, b->data, bytes < b->size ? bytes : b->size);

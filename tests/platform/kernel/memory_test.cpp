@@ -46,11 +46,22 @@ TEST_F(MemoryTest, ReAllocKeepsContentsAndZeroesGrowth) {
     p = static_cast<unsigned char*>(GlobalLock(h));
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(p[i], i < 40 ? 0xAB : 0) << i;
-    // A locked block that would have to move may not grow without GMEM_MOVEABLE.
+    // A locked block that would have to move may not grow without GMEM_MOVEABLE; shrinking
+    // keeps its address.
     HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 10);
-    GlobalLock(fixed);
+    void* at = GlobalLock(fixed);
+    memset(at, 0xFF, 10);
     EXPECT_EQ(GlobalReAlloc(fixed, 1000, 0), 0);
     EXPECT_EQ(GlobalSize(fixed), 10u);
+    EXPECT_EQ(GlobalReAlloc(fixed, 4, 0), fixed);
+    EXPECT_EQ(GlobalLock(fixed), at);
+    EXPECT_EQ(GlobalSize(fixed), 4u);
+    GlobalUnlock(fixed);
+    ASSERT_EQ(GlobalReAlloc(fixed, 10, GMEM_MOVEABLE), fixed); // the given-up tail is gone
+    auto* q = static_cast<unsigned char*>(GlobalLock(fixed));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(q[i], i < 4 ? 0xFF : 0) << i;
+    GlobalUnlock(fixed);
     GlobalFree(fixed);
     GlobalUnlock(h);
     GlobalFree(h);
