@@ -64,6 +64,7 @@ void Invalidate(Wnd* w, const Box* clientBox, bool erase, bool children) {
         w->update = w->hasUpdate ? Union(w->update, b) : b;
         w->hasUpdate = true;
         w->erase = w->erase || erase;
+        NoteArrival();
     }
     if (!children) return;
     // The area in this window's client coordinates, handed to each child that overlaps it.
@@ -75,15 +76,17 @@ void Invalidate(Wnd* w, const Box* clientBox, bool erase, bool children) {
         if (inWindow.Empty()) continue;
         Box kc = inWindow.Offset(-(k->rect.left + k->client.left), -(k->rect.top + k->client.top));
         Box kClient = k->client.Offset(k->rect.left, k->rect.top);
-        if (!(Intersect(inWindow, kClient).Width() == inWindow.Width() &&
-              Intersect(inWindow, kClient).Height() == inWindow.Height()))
-            k->ncDirty = true;
+        Box inClient = Intersect(inWindow, kClient);
+        if (inClient.Width() != inWindow.Width() || inClient.Height() != inWindow.Height())
+            InvalidateNonClient(k);
         Invalidate(k, &kc, erase, true);
     }
 }
 
 void InvalidateNonClient(Wnd* w) {
-    if (w) w->ncDirty = true;
+    if (!w) return;
+    w->ncDirty = true;
+    NoteArrival();
 }
 
 void InvalidateUncovered(Wnd* parent, const Box& parentClientBox) {

@@ -40,6 +40,12 @@ struct Queue {
     bool (*idleHook)(void*) = nullptr;
     void* idleCtx = nullptr;
     std::atomic<DWORD> cursorPos{0};
+    // Everything that can make a message counts here, so that a wait can tell whether something
+    // came since the program last looked at the queue and found nothing it wanted.
+    std::atomic<uint64_t> arrivals{1};
+    uint64_t seenArrivals = 0;
+    uint32_t lookedAt = 0; // when that look was
+    bool lookFiltered = false;
 };
 
 Queue& Q() {
@@ -108,6 +114,7 @@ bool Push(const MSG& msg, bool counted, bool front) {
             q.entries.push_back(e);
         if (counted) q.posted++;
     }
+    q.arrivals++;
     CurrentDisplay().Wake();
     return true;
 }
@@ -170,6 +177,7 @@ void QueueRaw(const RawInput& raw) {
         }
         q.cursorPos = DWORD(MAKELONG(raw.x, raw.y));
     }
+    q.arrivals++;
     CurrentDisplay().Wake();
 }
 
@@ -194,8 +202,8 @@ void KillWindowTimers(HWND hwnd) {
             t.end());
 }
 
-void WakeQueue() {
-    CurrentDisplay().Wake();
+void NoteArrival() {
+    Q().arrivals++;
 }
 
 void ResetQueue() {
@@ -264,6 +272,7 @@ void PostQuitMessage(int exitCode) {
         q.quit = true;
         q.quitCode = exitCode;
     }
+    q.arrivals++;
     platform::CurrentDisplay().Wake();
 }
 
@@ -353,6 +362,9 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
             return TRUE;
         }
     }
+    q.seenArrivals = q.arrivals;
+    q.lookedAt = now;
+    q.lookFiltered = hwnd || first || last;
     PresentAll();
     return FALSE;
 }
@@ -365,24 +377,36 @@ BOOL GetMessage(MSG* out, HWND hwnd, UINT first, UINT last) {
     return m.message != WM_QUIT;
 }
 
+// Whether something came since the program last looked at the queue and found nothing it
+// wanted: a new message or input, a new repaint, a timer that fell due since.
+bool NewSinceLastLook() {
+    Queue& q = Q();
+    if (q.arrivals != q.seenArrivals) return true;
+    uint32_t now = platform::ClockNowMs();
+    for (const Timer& t : S().timers)
+        if (Before(q.lookedAt, t.due) && !Before(now, t.due)) return true;
+    // A look at everything missed nothing; one through a filter may have left messages that
+    // count for another look.
+    return !q.lookFiltered && AnythingWaiting();
+}
+
 void WaitMessage() {
     Queue& q = Q();
     platform::Display& d = platform::CurrentDisplay();
     d.PollInput();
-    if (AnythingWaiting()) return;
+    if (NewSinceLastLook()) return;
     PresentAll();
     // A session script may have input to give now that the program waits.
     while (q.idleHook && q.idleHook(q.idleCtx)) {
         d.PollInput();
-        if (AnythingWaiting()) return;
+        if (NewSinceLastLook()) return;
     }
-    uint32_t due = platform::NextWindowTimerDue();
+    // Sleep until input comes or the next timer that is not yet due falls due.
+    uint32_t now = platform::ClockNowMs();
     uint32_t timeout = UINT32_MAX;
-    if (due != UINT32_MAX) {
-        uint32_t now = platform::ClockNowMs();
-        timeout = Before(now, due) ? due - now : 0;
-    }
-    if (timeout > 0) d.WaitInput(timeout);
+    for (const Timer& t : S().timers)
+        if (Before(now, t.due)) timeout = std::min(timeout, t.due - now);
+    d.WaitInput(timeout);
     d.PollInput();
 }
 

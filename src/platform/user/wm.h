@@ -188,7 +188,8 @@ HWND NextActivatable(HWND except);
 // Queue.
 void PurgeWindowMessages(HWND hwnd);
 void KillWindowTimers(HWND hwnd);
-void WakeQueue();
+// Something that can make a message happened on the program's thread (a new update area).
+void NoteArrival();
 // Raw input queued by hostinput (translated when the program looks at the queue).
 enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE };
 struct RawInput {

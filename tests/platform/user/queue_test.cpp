@@ -201,6 +201,24 @@ TEST_F(QueueTest, WaitMessageJumpsTheVirtualClockToTheNextTimer) {
     EXPECT_EQ(platform::ClockNowMs() - start, 250u);
 }
 
+TEST_F(QueueTest, FilteredWaitSleepsPastMessagesItDoesNotTake) {
+    HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150);
+    HWND other = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    PostMessage(other, kFirst, 0, 0);
+    InvalidateRect(other, nullptr, FALSE);
+    uint32_t start = platform::ClockNowMs();
+    SetTimer(w, 1, 100, nullptr);
+    MSG m;
+    // Without a real wait this loop would spin on the unrelated message and the clock would
+    // never reach the timer.
+    ASSERT_TRUE(GetMessage(&m, w, WM_TIMER, WM_TIMER));
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_EQ(platform::ClockNowMs() - start, 100u);
+    ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.hwnd, other);
+}
+
 int gIdleCalls = 0;
 HWND gIdleTarget = 0;
 bool PostOnIdle(void*) {
