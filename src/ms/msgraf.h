@@ -2,6 +2,9 @@
 // drawing, text output, copies to windows and other ports, and the four pixel primitives.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "global/basetype.h"
 #include "ms/mscolor.h"
 #include "ms/mstext.h"
@@ -56,13 +59,59 @@ void MSDRAWSTRING(MSGrafPort* p, MSFontHdl hFont, const char* s, short x, short 
 void MSDRAWSTRING(MSGrafPort* p, MSFontHdl hFont, const char* s, tagRECT* pRect, TextJust tj);
 void MSDRAWTEXT(MSGrafPort* p, MSFontHdl hFont, const char* s, tagRECT* pRect, TextJust tj);
 
-// The pixel primitives. `stride` is the signed row step (+rowBytes top-down, -rowBytes
-// bottom-up); `height` is the bitmap's, which a bottom-up bitmap needs to find row y.
-void FILLPORTASMFASTER(UChar* base, short color, short x, short y, short w, short h, Long stride,
-                       short height);
-void COPYPORTASM(UChar* srcBase, UChar* dstBase, short sx, short sy, short dx, short dy, short w,
-                 short h, short srcHeight, short dstHeight, Long srcStride, Long dstStride);
-void DRAWHLINEASM(UChar* base, short color, short length, short x, short y, short height,
-                  Long stride);
-void DRAWVLINEASM(UChar* base, short color, short length, short x, short y, short height,
-                  Long stride);
+// ---- the pixel primitives ---------------------------------------------------------------------
+// They address the bitmap memory themselves; inline, since lines are drawn one call per line.
+// `stride` is the signed row step (+rowBytes top-down, -rowBytes bottom-up); `height` is the
+// bitmap's, which a bottom-up bitmap needs to find row y.
+
+// First byte of image row y (0 at the top) at column x, for either row order.
+inline UChar* MSROWSTART(UChar* base, int x, int y, Long stride, int height) {
+    if (stride >= 0) return base + Long(y) * stride + x;
+    return base + Long(height - 1 - y) * -stride + x;
+}
+
+inline void FILLPORTASMFASTER(UChar* base, short color, short x, short y, short w, short h,
+                              Long stride, short height) {
+    if (!base || w <= 0 || h <= 0) return;
+    UChar* p = MSROWSTART(base, x, y, stride, height);
+    for (int row = 0; row < h; row++, p += stride)
+        std::memset(p, UChar(color), size_t(w));
+}
+
+// Rows are copied from the top down, each from the left: where source and destination overlap in
+// one row, 4-byte moves then single bytes, as the copy has always behaved.
+inline void COPYPORTASM(UChar* srcBase, UChar* dstBase, short sx, short sy, short dx, short dy,
+                        short w, short h, short srcHeight, short dstHeight, Long srcStride,
+                        Long dstStride) {
+    if (!srcBase || !dstBase || w <= 0 || h <= 0) return;
+    const UChar* s = MSROWSTART(srcBase, sx, sy, srcStride, srcHeight);
+    UChar* d = MSROWSTART(dstBase, dx, dy, dstStride, dstHeight);
+    for (int row = 0; row < h; row++, s += srcStride, d += dstStride) {
+        if (d + w <= s || s + w <= d) {
+            std::memcpy(d, s, size_t(w));
+            continue;
+        }
+        int i = 0;
+        for (; i + 4 <= w; i += 4) {
+            uint32_t word;
+            std::memcpy(&word, s + i, 4);
+            std::memcpy(d + i, &word, 4);
+        }
+        for (; i < w; i++)
+            d[i] = s[i];
+    }
+}
+
+inline void DRAWHLINEASM(UChar* base, short color, short length, short x, short y, short height,
+                         Long stride) {
+    if (base && length > 0)
+        std::memset(MSROWSTART(base, x, y, stride, height), UChar(color), size_t(length));
+}
+
+inline void DRAWVLINEASM(UChar* base, short color, short length, short x, short y, short height,
+                         Long stride) {
+    if (!base || length <= 0) return;
+    UChar* p = MSROWSTART(base, x, y, stride, height);
+    for (int i = 0; i < length; i++, p += stride)
+        *p = UChar(color);
+}

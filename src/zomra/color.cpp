@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "global/inline.h"
 #include "zomra/diskfile.h"
@@ -34,6 +35,11 @@ UChar Blend(int from, int to, int sF, int s) {
 
 } // namespace
 
+struct CTable::MatchCache {
+    MSCTable colors;
+    RGBTree tree;
+};
+
 CTable::CTable() {
     std::memset(&Colors, 0, sizeof Colors);
     fadeInfo = FadeInfo{0, 0, 0};
@@ -44,9 +50,11 @@ CTable::CTable() {
     Reseed();
     sRGB = ColorDef{0, 0, 0};
     hSrc = hDst = hFade = 0;
+    pMatch = nullptr;
 }
 
 CTable::~CTable() {
+    delete pMatch;
     MSDESTROYPALETTE(hPal);
     hPal = 0;
     if (hSrc) hSrc = DISPOSEHDL(hSrc);
@@ -317,9 +325,23 @@ void CTable::ResetMesh() {
 
 // ---- nearest colours -----------------------------------------------------------------------
 
+// Matches come one colour at a time, often many against the same table: building the tree once
+// per set of colours instead of once per call is what makes the search pay off.
 int CTable::Match(unsigned char r, unsigned char g, unsigned char b) {
+    if (!pMatch) {
+        pMatch = new (std::nothrow) MatchCache;
+        if (pMatch) std::memset(&pMatch->colors, 0, sizeof pMatch->colors);
+    }
+    if (pMatch && pMatch->tree.nodesBuilt() &&
+        !std::memcmp(&pMatch->colors, &Colors, sizeof Colors))
+        return pMatch->tree.rgbMatch(r, g, b, 32);
     UChar block[PALMAX];
     MSCOPYRAWCOLORS(&Colors, block, 0, DACMAX);
+    if (pMatch) {
+        pMatch->colors = Colors;
+        pMatch->tree.build(block, 0, DACMAX);
+        return pMatch->tree.rgbMatch(r, g, b, 32);
+    }
     RGBTree tree;
     tree.build(block, 0, DACMAX);
     return tree.rgbMatch(r, g, b, 32);

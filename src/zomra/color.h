@@ -74,6 +74,8 @@ class CTable {
     void UpdatePal(short offset, short count);
 
   private:
+    struct MatchCache;
+
     void ShowBlend(const FadeInfo& info, Handle hFrom, Handle hTo, const ColorDef* pTo, short s);
 
     MSCTable Colors;
@@ -85,6 +87,9 @@ class CTable {
     Handle hSrc;
     Handle hDst;
     Handle hFade;
+    // The search tree of the last Match with the colours it was built from, kept while the
+    // colours stay the same; null until the first Match.
+    MatchCache* pMatch;
 };
 
 struct pNode {
@@ -109,6 +114,7 @@ class RGBTree {
     void build(unsigned char* palArray, short oc, short nc);
     int rgbMatch(unsigned char r, unsigned char g, unsigned char b, short tv);
     int nodesVisited() const { return nVisit; }
+    bool nodesBuilt() const { return treeBuilt != 0; }
     int getMid(unsigned char* palArray);
     void insertNode(pNode& newn, short elem);
 

@@ -32,25 +32,6 @@ BITMAPINFO* AsInfo(DIBHeader& h) {
     return reinterpret_cast<BITMAPINFO*>(&h);
 }
 
-// First byte of image row y (0 at the top) at column x, for either row order.
-UChar* RowStart(UChar* base, int x, int y, Long stride, int height) {
-    if (stride >= 0) return base + Long(y) * stride + x;
-    return base + Long(height - 1 - y) * -stride + x;
-}
-
-// A copy within one row where source and destination overlap takes the
-// primitive's own order: 4-byte moves from the left, then single bytes.
-void CopyRowForward(UChar* d, const UChar* s, int w) {
-    int i = 0;
-    for (; i + 4 <= w; i += 4) {
-        uint32_t word;
-        std::memcpy(&word, s + i, 4);
-        std::memcpy(d + i, &word, 4);
-    }
-    for (; i < w; i++)
-        d[i] = s[i];
-}
-
 tagRECT Intersect(const tagRECT& a, const tagRECT& b) {
     tagRECT r{Max(a.left, b.left), Max(a.top, b.top), Min(a.right, b.right),
               Min(a.bottom, b.bottom)};
@@ -342,43 +323,4 @@ void MSDRAWTEXT(MSGrafPort* p, MSFontHdl hFont, const char* s, tagRECT* pRect, T
     UINT format = DT_WORDBREAK | (tj == TJ_CENTER ? DT_CENTER : (tj & TJ_RIGHT) ? DT_RIGHT : 0);
     RECT r = ToRECT(*pRect);
     DrawText(p->hDC, s, -1, &r, format);
-}
-
-// ---- pixel primitives
-// ----------------------------------------------------------------------------
-
-void FILLPORTASMFASTER(UChar* base, short color, short x, short y, short w, short h, Long stride,
-                       short height) {
-    if (!base || w <= 0 || h <= 0) return;
-    UChar* p = RowStart(base, x, y, stride, height);
-    const int c = UChar(color);
-    for (int row = 0; row < h; row++, p += stride)
-        std::memset(p, c, size_t(w));
-}
-
-void COPYPORTASM(UChar* srcBase, UChar* dstBase, short sx, short sy, short dx, short dy, short w,
-                 short h, short srcHeight, short dstHeight, Long srcStride, Long dstStride) {
-    if (!srcBase || !dstBase || w <= 0 || h <= 0) return;
-    const UChar* s = RowStart(srcBase, sx, sy, srcStride, srcHeight);
-    UChar* d = RowStart(dstBase, dx, dy, dstStride, dstHeight);
-    for (int row = 0; row < h; row++, s += srcStride, d += dstStride) {
-        if (d + w <= s || s + w <= d)
-            std::memcpy(d, s, size_t(w));
-        else
-            CopyRowForward(d, s, w);
-    }
-}
-
-void DRAWHLINEASM(UChar* base, short color, short length, short x, short y, short height,
-                  Long stride) {
-    if (!base || length <= 0) return;
-    std::memset(RowStart(base, x, y, stride, height), UChar(color), size_t(length));
-}
-
-void DRAWVLINEASM(UChar* base, short color, short length, short x, short y, short height,
-                  Long stride) {
-    if (!base || length <= 0) return;
-    UChar* p = RowStart(base, x, y, stride, height);
-    for (int i = 0; i < length; i++, p += stride)
-        *p = UChar(color);
 }

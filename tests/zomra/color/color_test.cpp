@@ -472,6 +472,25 @@ TEST(ColorMatch, ExactColoursAndTheFirstOfEqualOnes) {
     EXPECT_EQ(dup.Match(1, 2, 3), m);
 }
 
+// Every way colours change, including those that keep the seed, is seen by the next Match.
+TEST(ColorMatch, FollowsEveryChangeOfColours) {
+    CTable t, source;
+    FillDistinct(t);
+    FillDistinct(source);
+    source.Set(90, 7, 7, 7);
+    const Rgb probe = EntryOf(t, 90);
+    EXPECT_EQ(t.Match(probe.r, probe.g, probe.b), 90);
+    t.SetAnimate(88, 3);
+    t.Rotate(88, 3, 1);
+    EXPECT_EQ(t.Match(probe.r, probe.g, probe.b), 88);
+    t.Rotate(88, 3, -1);
+    EXPECT_EQ(t.Match(probe.r, probe.g, probe.b), 90);
+    t.CopyColors(source, t);
+    EXPECT_EQ(t.Match(7, 7, 7), 90);
+    t.Set(90, 200, 1, 1);
+    EXPECT_EQ(t.Match(200, 1, 1), 90);
+}
+
 TEST(ColorMatch, NoCandidateGivesZero) {
     CTable t;
     std::vector<UChar> grey(3 * 256, 50);
