@@ -63,7 +63,7 @@ void BM_OurConvert(benchmark::State& state) {
 }
 BENCHMARK(BM_OurConvert);
 
-// Every frame with a new palette, as while the palette animates.
+// Every frame with every entry changed, as while the whole palette fades.
 void BM_OurConvertPaletteChanging(benchmark::State& state) {
     std::vector<uint8_t> px = Frame();
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
@@ -72,6 +72,8 @@ void BM_OurConvertPaletteChanging(benchmark::State& state) {
     platform::HardwarePalette pal = Palette();
     for (auto _ : state) {
         pal.version++;
+        for (auto& entry : pal.rgb)
+            entry[1]++;
         conv.Update(pal, fmt->format,
                     [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
         conv.Convert(px.data(), kW, static_cast<uint8_t*>(dst->pixels), dst->pitch, kW, kH, 1);
@@ -80,6 +82,26 @@ void BM_OurConvertPaletteChanging(benchmark::State& state) {
     SDL_FreeSurface(dst);
 }
 BENCHMARK(BM_OurConvertPaletteChanging);
+
+// Every frame with three entries moved, as while a few colours cycle.
+void BM_OurConvertPaletteAnimating(benchmark::State& state) {
+    std::vector<uint8_t> px = Frame();
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    platform::IndexedConverter conv;
+    SDL_PixelFormat* fmt = dst->format;
+    platform::HardwarePalette pal = Palette();
+    for (auto _ : state) {
+        pal.version++;
+        for (int i = 240; i < 243; i++)
+            pal.rgb[i][0] += 3;
+        conv.Update(pal, fmt->format,
+                    [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
+        conv.Convert(px.data(), kW, static_cast<uint8_t*>(dst->pixels), dst->pitch, kW, kH, 1);
+        benchmark::DoNotOptimize(dst->pixels);
+    }
+    SDL_FreeSurface(dst);
+}
+BENCHMARK(BM_OurConvertPaletteAnimating);
 
 void BM_OurConvertZoom2(benchmark::State& state) {
     std::vector<uint8_t> px = Frame();

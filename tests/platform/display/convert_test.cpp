@@ -79,6 +79,16 @@ TEST(IndexedConverter, WholeWindowPresentsStayRightAcrossPaletteChanges) {
     conv.Update(second, 1, Pack);
     EXPECT_EQ(WrongPixels(conv, second, 537, 454, 1), 0);
     EXPECT_EQ(WrongPixels(conv, second, 537, 454, 1), 0);
+    // Animation moves a few entries: the pair table is patched, not rebuilt, and must show them.
+    HardwarePalette animated = second;
+    for (int i : {0, 11, 200}) {
+        animated.rgb[i][0] ^= 0x55;
+        animated.rgb[i][2] ^= 0x0F;
+    }
+    animated.version = 3;
+    conv.Update(animated, 1, Pack);
+    EXPECT_EQ(WrongPixels(conv, animated, 537, 454, 1), 0);
+    EXPECT_EQ(WrongPixels(conv, animated, 9, 3, 1), 0);
     conv.Update(second, 2, [](uint8_t r, uint8_t g, uint8_t b) { return Pack(b, g, r); });
     EXPECT_NE(WrongPixels(conv, second, 64, 2, 1), 0) << "a new pixel layout rebuilds the map";
 }

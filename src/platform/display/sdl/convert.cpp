@@ -1,6 +1,6 @@
 // The 8-bit to 32-bit conversion behind every present. It runs over the whole window whenever the
-// palette animates, so its inner loops are written for speed: eight indices per load, and while the
-// palette holds still a table of index pairs halves the look-ups.
+// palette animates, so its inner loops are written for speed: eight indices per load, and for large
+// blocks a table of index pairs that halves the look-ups and follows a few moved entries cheaply.
 #include "platform/display/sdl/convert.h"
 
 #include <cstring>
@@ -14,8 +14,8 @@ namespace platform {
 
 namespace {
 
-// The pair table costs about as much to build as a fifth of a whole-window present, so it is only
-// built for large blocks, and only once the same colours were used twice.
+// The pair table costs about a third of a whole-window present to build, so small blocks do
+// without.
 const int kPairMinPixels = 64 * 1024;
 
 void ConvertRow(const uint8_t* src, uint32_t* dst, int w, const uint32_t* map) {
@@ -82,6 +82,29 @@ void ConvertRowScaled(const uint8_t* src, uint32_t* dst, int w, const uint32_t* 
 
 } // namespace
 
+void IndexedConverter::SetMap(const uint32_t fresh[256], uint32_t version, uint32_t layout) {
+    // Palette animation moves a few entries at a time: the pair table then only needs the rows
+    // and columns of those entries, far less than building it anew.
+    const int kPatchMax = 16;
+    int changed[256];
+    int n = 0;
+    for (int i = 0; i < 256; i++)
+        if (fresh[i] != pixel_[i]) changed[n++] = i;
+    memcpy(pixel_, fresh, sizeof pixel_);
+    pairsCurrent_ = pairsCurrent_ && layout == layout_ && n <= kPatchMax;
+    version_ = version;
+    layout_ = layout;
+    if (!pairsCurrent_) return;
+    for (int k = 0; k < n; k++) {
+        int c = changed[k];
+        uint64_t high = uint64_t(pixel_[c]) << 32;
+        for (int i = 0; i < 256; i++) {
+            pairs_[size_t(c) << 8 | i] = high | pixel_[i];
+            pairs_[size_t(i) << 8 | c] = uint64_t(pixel_[i]) << 32 | pixel_[c];
+        }
+    }
+}
+
 void IndexedConverter::BuildPairs() {
     pairs_.resize(65536);
     for (int hi = 0; hi < 256; hi++) {
@@ -95,9 +118,7 @@ void IndexedConverter::BuildPairs() {
 
 void IndexedConverter::Convert(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w,
                                int h, int scale) {
-    bool large = w * h >= kPairMinPixels;
-    if (scale == 1 && large && !pairsCurrent_ && convertsSinceChange_ > 0) BuildPairs();
-    if (large) convertsSinceChange_++;
+    if (scale == 1 && !pairsCurrent_ && w * h >= kPairMinPixels) BuildPairs();
     for (int y = 0; y < h; y++) {
         uint8_t* row = dst + size_t(y) * scale * dstPitch;
         uint32_t* out = reinterpret_cast<uint32_t*>(row);

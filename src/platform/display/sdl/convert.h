@@ -15,12 +15,10 @@ class IndexedConverter {
     // changed; `pack(r, g, b)` builds one host pixel.
     template <typename Pack> void Update(const HardwarePalette& pal, uint32_t layout, Pack pack) {
         if (version_ == pal.version && layout_ == layout) return;
+        uint32_t fresh[256];
         for (int i = 0; i < 256; i++)
-            pixel_[i] = pack(pal.rgb[i][0], pal.rgb[i][1], pal.rgb[i][2]);
-        version_ = pal.version;
-        layout_ = layout;
-        pairsCurrent_ = false;
-        convertsSinceChange_ = 0;
+            fresh[i] = pack(pal.rgb[i][0], pal.rgb[i][1], pal.rgb[i][2]);
+        SetMap(fresh, pal.version, layout);
     }
 
     // Converts a `w` × `h` block of indices (rows `srcPitch` bytes apart) into 32-bit host pixels
@@ -31,16 +29,15 @@ class IndexedConverter {
     uint32_t Pixel(uint8_t index) const { return pixel_[index]; }
 
   private:
+    void SetMap(const uint32_t fresh[256], uint32_t version, uint32_t layout);
     void BuildPairs();
 
     uint32_t pixel_[256] = {};
     uint32_t version_ = 0; // palette version the map was built from; 0: never built
     uint32_t layout_ = 0;
-    // Two host pixels per pair of indices (first index in the low byte), for whole-window
-    // presents while the palette holds still.
+    // Two host pixels per pair of indices (first index in the low byte), for large presents.
     std::vector<uint64_t> pairs_;
     bool pairsCurrent_ = false;
-    int convertsSinceChange_ = 0;
 };
 
 } // namespace platform
