@@ -1,0 +1,136 @@
+// What the window manager tells the display: host windows shown, moved, retitled, minimised,
+// restored, activated and hidden, changed pixels presented in batches, and host windows of other
+// programs found by class.
+#include "wmtest.h"
+
+#include <string>
+
+#include "platform/kernel/clock.h"
+#include "platform/user/wincore.h"
+
+namespace {
+
+struct Call {
+    Call(std::string w, HWND h, int a_ = 0, int b_ = 0, int c_ = 0, int d_ = 0, std::string t = "")
+        : what(std::move(w)), hwnd(h), a(a_), b(b_), c(c_), d(d_), text(std::move(t)) {}
+    std::string what;
+    HWND hwnd;
+    int a, b, c, d;
+    std::string text;
+};
+
+class RecordingDisplay : public platform::Display {
+  public:
+    explicit RecordingDisplay(std::vector<Call>* calls) : calls_(calls) {}
+    const char* Name() const override { return "recording"; }
+    uint32_t Caps() const override { return 0; }
+    void ShowWindow(const platform::HostWindowDesc& d) override {
+        calls_->emplace_back("show", d.hwnd, d.x, d.y, d.width, d.height, d.title);
+    }
+    void HideWindow(HWND h) override { calls_->emplace_back("hide", h); }
+    void SetTitle(HWND h, const char* t) override {
+        calls_->emplace_back("title", h, 0, 0, 0, 0, t);
+    }
+    void Minimize(HWND h) override { calls_->emplace_back("minimize", h); }
+    void Restore(HWND h) override { calls_->emplace_back("restore", h); }
+    void Activate(HWND h) override { calls_->emplace_back("activate", h); }
+    void Present(HWND h, const platform::Surface&, const RECT& r) override {
+        calls_->emplace_back("present", h, r.left, r.top, r.right, r.bottom);
+    }
+    void PollInput() override {}
+    void WaitInput(uint32_t timeoutMs) override {
+        if (timeoutMs != UINT32_MAX) platform::ClockAdvance(timeoutMs);
+    }
+    void Wake() override {}
+    bool FindHostWindowByClass(const char* cls, uint32_t* id) override {
+        if (std::string(cls) != "Inst95") return false;
+        *id = 77;
+        return true;
+    }
+    void ActivateHostWindow(uint32_t id) override { calls_->emplace_back("host", 0, int(id)); }
+
+  private:
+    std::vector<Call>* calls_;
+};
+
+class DisplayTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        platform::ResetWindowManager();
+        platform::SetDisplay(new RecordingDisplay(&calls_));
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        platform::SetDisplay(nullptr);
+    }
+    std::vector<std::string> Kinds(HWND h) const {
+        std::vector<std::string> out;
+        for (const Call& c : calls_)
+            if (c.hwnd == h && c.what != "present") out.push_back(c.what);
+        return out;
+    }
+    std::vector<Call> calls_;
+};
+
+TEST_F(DisplayTest, HostWindowFollowsTheTopLevelWindowsLife) {
+    HWND w = CreateWindow(kClass, "Tavrel Launcher", WS_POPUP | WS_CAPTION | WS_SYSMENU, 130, 63,
+                          539, 473, 0, 0, 0, nullptr);
+    EXPECT_TRUE(Kinds(w).empty()); // hidden windows have no host window
+    ShowWindow(w, SW_SHOW);
+    ASSERT_FALSE(calls_.empty());
+    const Call& shown = calls_.front();
+    EXPECT_EQ(shown.what, "show");
+    // The surface is the client area: the host draws border and caption around it.
+    EXPECT_EQ(shown.a, 131);
+    EXPECT_EQ(shown.b, 63 + 18);
+    EXPECT_EQ(shown.c, 537);
+    EXPECT_EQ(shown.d, 454);
+    EXPECT_EQ(shown.text, "Tavrel Launcher");
+    calls_.clear();
+    MoveWindow(w, 10, 20, 539, 473, TRUE);
+    SetWindowText(w, "Renamed");
+    ShowWindow(w, SW_MINIMIZE);
+    ShowWindow(w, SW_RESTORE);
+    ShowWindow(w, SW_HIDE);
+    DestroyWindow(w);
+    EXPECT_EQ(Kinds(w), (std::vector<std::string>{"show", "title", "minimize", "show", "restore",
+                                                  "activate", "hide"}));
+}
+
+TEST_F(DisplayTest, ChangedPixelsArePresentedAfterPaintingAndBeforeWaiting) {
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 50);
+    Pump();
+    calls_.clear();
+    RECT r1{1, 2, 3, 4}, r2{10, 10, 20, 30};
+    platform::SurfaceChanged(w, r1);
+    platform::SurfaceChanged(w, r2);
+    EXPECT_TRUE(calls_.empty()); // batched
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE)); // nothing to do: show what changed
+    ASSERT_EQ(calls_.size(), 1u);
+    EXPECT_EQ(calls_[0].what, "present");
+    EXPECT_EQ(calls_[0].a, 1);
+    EXPECT_EQ(calls_[0].b, 2);
+    EXPECT_EQ(calls_[0].c, 20);
+    EXPECT_EQ(calls_[0].d, 30);
+    calls_.clear();
+    platform::PresentWindowChanges(); // nothing new
+    EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {
+    HWND other = FindWindow("Inst95", nullptr);
+    ASSERT_NE(other, 0);
+    EXPECT_TRUE(IsWindow(other));
+    EXPECT_EQ(FindWindow("Inst95", nullptr), other);
+    EXPECT_EQ(FindWindow("NoSuchClass", nullptr), 0);
+    calls_.clear();
+    SetFocus(other);
+    ASSERT_EQ(calls_.size(), 1u);
+    EXPECT_EQ(calls_[0].what, "host");
+    EXPECT_EQ(calls_[0].a, 77);
+    EXPECT_EQ(GetFocus(), 0); // our own focus is not moved
+}
+
+} // namespace
