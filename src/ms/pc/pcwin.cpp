@@ -6,6 +6,7 @@
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
+#include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -126,6 +127,20 @@ void PaintWindow(HWND hWnd, MSScreenPort* p) {
         }
     }
     EndPaint(hWnd, &ps);
+}
+
+// Blocks until new input may have arrived. WaitMessage returns at once while anything is queued,
+// and the messages a poll leaves alone stay queued: then only the display's own wait keeps the
+// poll from spinning.
+void WaitForInput() {
+    MSG msg;
+    if (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+        WaitMessage();
+        return;
+    }
+    platform::Display& display = platform::CurrentDisplay();
+    display.WaitInput(UINT32_MAX);
+    display.PollInput();
 }
 
 // The client-size and client-drag areas turn parts of the client area into frame and caption.
@@ -615,7 +630,7 @@ Int MSBUTTONPRESSED(MSScreenPort* p, char bLeftButton, char bRemoveEvent, char b
             }
         }
         if (!bWait) return result;
-        WaitMessage();
+        WaitForInput();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "ms/msmem.h"
 #include "ms/mswin.h"
+#include "platform/display/inputsource.h"
 #include "platform/gdi/gdi.h"
 #include "wintest.h"
 #include "zomra/color.h"
@@ -398,6 +399,36 @@ TEST_F(ScreenTest, WaitingForAReleaseWaitsForInput) {
     EXPECT_EQ(s->LButtonPressed(1, 1, 1), 1);
     platform::SetIdleHook(nullptr, nullptr);
     EXPECT_EQ(later.calls, 1);
+}
+
+// Input that arrives at a set time while the program waits, as a session script gives it.
+struct TimedRelease {
+    HWND hWnd;
+    uint32_t due;
+    static uint32_t NextDue(void* ctx) { return static_cast<TimedRelease*>(ctx)->due; }
+    static void Fire(void* ctx, uint32_t) {
+        auto* t = static_cast<TimedRelease*>(ctx);
+        t->due = UINT32_MAX;
+        wintest::Button(t->hWnd, 30, 30, false);
+    }
+};
+
+TEST_F(ScreenTest, WaitingForAReleaseBehindOtherMessagesWaitsToo) {
+    auto s = Open(SWS_DEFAULT, 10, 10, 200, 100);
+    s->Show();
+    Pump();
+    HWND hWnd = s->MSScreen()->hWnd;
+    wintest::Button(hWnd, 30, 30, true);
+    // A message the poll must leave alone keeps the queue from ever being empty.
+    PostMessage(hWnd, WM_USER + 7, 0, 0);
+    TimedRelease release{hWnd, platform::ClockNowMs() + 50};
+    const platform::ClockDueSource source = {TimedRelease::NextDue, TimedRelease::Fire, &release};
+    platform::SetDisplayInputSource(&source);
+    EXPECT_EQ(s->LButtonPressed(1, 1, 1), 1);
+    platform::SetDisplayInputSource(nullptr);
+    EXPECT_GE(platform::ClockNowMs(), 50u);
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, hWnd, WM_USER + 7, WM_USER + 7, PM_REMOVE));
 }
 
 TEST_F(ScreenTest, ModifierTest) {
