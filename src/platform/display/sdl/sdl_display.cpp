@@ -139,9 +139,12 @@ struct HostWindow {
     SDL_Window* window = nullptr;
     HostWindowDesc desc;
     std::string title;
-    std::vector<uint32_t> icon; // RGBA
-    int iconW = 0, iconH = 0;
     bool minimized = false;
+};
+
+struct Icon {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgba;
 };
 
 class SdlDisplay : public Display {
@@ -175,7 +178,7 @@ class SdlDisplay : public Display {
                 return;
             }
             SDL_SetWindowHitTest(w.window, HitTest, this);
-            ApplyIcon(w);
+            ApplyIcon(desc.hwnd, w);
             w.desc = desc;
             SDL_ShowWindow(w.window);
             return;
@@ -202,13 +205,13 @@ class SdlDisplay : public Display {
         SDL_SetWindowTitle(w->window, w->title.c_str());
     }
 
+    // Kept for windows not shown yet, and for the next time a hidden window shows.
     void SetIcon(HWND hwnd, int width, int height, const uint32_t* rgba) override {
-        HostWindow* w = Find(hwnd);
-        if (!w) return;
-        w->iconW = width;
-        w->iconH = height;
-        w->icon.assign(rgba, rgba + size_t(width) * height);
-        ApplyIcon(*w);
+        Icon& icon = icons_[hwnd];
+        icon.width = width;
+        icon.height = height;
+        icon.rgba.assign(rgba, rgba + size_t(width) * height);
+        if (HostWindow* w = Find(hwnd)) ApplyIcon(hwnd, *w);
     }
 
     // The window manager minimises or restores by itself: the host follows, and the host's own
@@ -321,13 +324,15 @@ class SdlDisplay : public Display {
         return 0;
     }
 
-    void ApplyIcon(HostWindow& w) {
-        if (w.icon.empty()) return;
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(w.icon.data(), w.iconW, w.iconH, 32,
-                                                               w.iconW * 4, SDL_PIXELFORMAT_RGBA32);
-        if (!icon) return;
-        SDL_SetWindowIcon(w.window, icon);
-        SDL_FreeSurface(icon);
+    void ApplyIcon(HWND hwnd, HostWindow& w) {
+        auto it = icons_.find(hwnd);
+        if (it == icons_.end() || it->second.rgba.empty()) return;
+        Icon& icon = it->second;
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!image) return;
+        SDL_SetWindowIcon(w.window, image);
+        SDL_FreeSurface(image);
     }
 
     // Window surfaces that are not 32 bits wide are rare; they get a 32-bit row first.
@@ -425,7 +430,8 @@ class SdlDisplay : public Display {
 
     int scale_;
     uint32_t wakeEvent_;
-    std::map<HWND, HostWindow> windows_;
+    std::map<HWND, HostWindow> windows_; // shown windows
+    std::map<HWND, Icon> icons_;
     IndexedConverter converter_;
     IndexedConverter scratchConverter_;
     std::vector<uint8_t> scratch_;
