@@ -152,6 +152,29 @@ TEST_F(ScreenTest, AttachedWindowSizesInItsParentsCoordinates) {
     EXPECT_EQ(r.top, 20);
     EXPECT_EQ(child.Width(), 150);
     EXPECT_EQ(child.Height(), 90);
+
+    // The child's client origin lies inside its one-pixel border.
+    Int px = 0, py = 0;
+    child.MapToParent(0, 0, &px, &py);
+    EXPECT_EQ(px, 30 + M(SM_CXBORDER));
+    EXPECT_EQ(py, 20 + M(SM_CYBORDER));
+    Int dx = 0, dy = 0, pdx = 0, pdy = 0;
+    MSSCREENTODESKTOP(child.MSScreen(), 5, 6, &dx, &dy);
+    MSSCREENTODESKTOP(parent->MSScreen(), px, py, &pdx, &pdy);
+    EXPECT_EQ(dx, pdx + 5);
+    EXPECT_EQ(dy, pdy + 6);
+
+    child.Move(-10, 40);
+    child.GetSizeParent(r);
+    EXPECT_EQ(r.left, -10);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(child.Width(), 150) << "moving keeps the size";
+    tagRECT place = {5, 6, 105, 76};
+    child.Fit(place);
+    child.GetSizeParent(r);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.bottom, 76);
+    EXPECT_EQ(child.Width(), 100 - 2 * M(SM_CXBORDER));
 }
 
 TEST_F(ScreenTest, CentringFollowsTheParentKind) {
