@@ -88,6 +88,20 @@ TEST_F(PaintTest, BackgroundFillsAndTheCentreTileSitsInTheMiddle) {
     EXPECT_EQ(Shown(70, 44), Entry(70));
 }
 
+TEST_F(PaintTest, TheCentreTileFollowsASizeChange) {
+    GRPort centre;
+    Port(centre, 20, 10, 60);
+    scrn->SetBackground(70);
+    scrn->SetCenterTile(&centre);
+    ShowAndPaint();
+    scrn->Size(160, 120);
+    wintest::Pump();
+    // Now at ((160 - 20) / 2, (120 - 10) / 2) = (70, 55), and gone from where it was.
+    EXPECT_EQ(Shown(70, 55), Entry(60));
+    EXPECT_EQ(Shown(89, 64), Entry(60));
+    EXPECT_EQ(Shown(50, 35), Entry(70));
+}
+
 TEST_F(PaintTest, AnEmptyTileDrawsNothingButTheCentreTileStillShows) {
     GRPort empty, centre, first;
     Port(first, 8, 8, 50);

@@ -351,6 +351,23 @@ TEST_F(ScreenTest, TopMostChildStaysAboveItsVisibleSiblings) {
     EXPECT_EQ(parent->MSScreen()->hTopMostChild, 0);
 }
 
+TEST_F(ScreenTest, AttachedChildrenTrackTheActiveOne) {
+    auto parent = Open(SWS_DEFAULT, 0, 0, 300, 200);
+    MSScreenPort* pp = parent->MSScreen();
+    auto a = std::make_unique<Screen>(), b = std::make_unique<Screen>();
+    a->Init("a", SWS_ATTACHED | SWS_CAPTION, 10, 10, 80, 50, *ct, *parent);
+    b->Init("b", SWS_ATTACHED | SWS_CAPTION, 40, 40, 80, 50, *ct, *parent);
+    HWND ha = a->MSScreen()->hWnd, hb = b->MSScreen()->hWnd;
+    SendMessage(ha, WM_CHILDACTIVATE, 0, 0);
+    EXPECT_EQ(pp->hActiveChild, ha);
+    SendMessage(hb, WM_CHILDACTIVATE, 0, 0);
+    EXPECT_EQ(pp->hActiveChild, hb);
+    a.reset();
+    EXPECT_EQ(pp->hActiveChild, hb) << "only the active child's end clears it";
+    b.reset();
+    EXPECT_EQ(pp->hActiveChild, 0);
+}
+
 TEST_F(ScreenTest, CursorNumbersAndHandles) {
     auto s = Open(SWS_DEFAULT, 10, 10, 200, 100);
     s->Show();
