@@ -3,7 +3,6 @@
 // feeds input in where the host's input enters.
 #include "platform/automation/session.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
