@@ -281,8 +281,9 @@ std::vector<uint8_t> DibToBytes(DC* dc, const Target& t, const DibView& v, UINT 
     uint8_t xlat[256];
     std::unordered_map<uint32_t, uint8_t> rgbCache;
     if (v.bpp <= 8) DibTranslation(dc, t, v, usage, xlat);
-    for (int m = firstMemRow; m < firstMemRow + memRows; ++m) {
-        if (m < 0 || m >= v.height) continue;
+    int from = std::max(firstMemRow, 0);
+    int to = (int)std::min<int64_t>((int64_t)firstMemRow + memRows, v.height);
+    for (int m = from; m < to; ++m) {
         const uint8_t* row = v.bits + (size_t)(m - firstMemRow) * v.pitch;
         int imageRow = v.bottomUp ? v.height - 1 - m : m;
         uint8_t* o = &out[(size_t)imageRow * v.width];
@@ -370,8 +371,9 @@ int DibIntoBitmap(HDC hdc, Bitmap* b, const DibView& v, UINT usage, int firstMem
     std::vector<uint8_t> bytes = DibToBytes(dc, t, v, usage, firstMemRow, memRows);
     int w = std::min(v.width, b->width);
     int done = 0;
-    for (int m = firstMemRow; m < firstMemRow + memRows; ++m) {
-        if (m < 0 || m >= v.height) continue;
+    int from = std::max(firstMemRow, 0);
+    int to = (int)std::min<int64_t>((int64_t)firstMemRow + memRows, v.height);
+    for (int m = from; m < to; ++m) {
         int imageRow = v.bottomUp ? v.height - 1 - m : m;
         // DIB rows count from the bottom of the bitmap when it is bottom-up.
         int y = v.bottomUp ? b->height - v.height + imageRow : imageRow;
@@ -490,10 +492,11 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bit
     uint8_t* out = (uint8_t*)bits;
     int w = std::min<int>(h.biWidth, b->width);
     int done = 0;
-    for (UINT m = startScan; m < startScan + scanLines; ++m) {
-        int imageRow = bottomUp ? height - 1 - (int)m : (int)m;
+    int end = std::min<int>(height, (int)startScan + (int)scanLines);
+    for (int m = startScan; m < end; ++m) {
+        int imageRow = bottomUp ? height - 1 - m : m;
         int y = bottomUp ? b->height - height + imageRow : imageRow;
-        if ((int)m >= height || y < 0 || y >= b->height) continue;
+        if (y < 0 || y >= b->height) continue;
         uint8_t* row = out + (size_t)(m - startScan) * pitch;
         memset(row, 0, pitch);
         const uint8_t* src = b->Row(y);

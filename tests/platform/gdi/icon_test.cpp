@@ -100,6 +100,43 @@ TEST_F(GdiTest, DamagedIconDataIsRefused) {
     EXPECT_EQ(CreateIconFromICO(nullptr, 100), 0);
 }
 
+// Every single damaged byte and every truncation of a valid file: each either decodes or is
+// refused, and a decoded one draws inside its bounds (the sanitizer builds watch the memory).
+TEST_F(GdiTest, IconAndBitmapDecodersSurviveEveryDamagedByte) {
+    Canvas cv(40, 40, 7);
+    auto tryIcon = [&](const std::vector<uint8_t>& v) {
+        if (HICON h = CreateIconFromICO(v.data(), (DWORD)v.size())) {
+            DrawIcon(cv.dc, 1, 1, h);
+            DestroyIcon(h);
+        }
+    };
+    auto tryBitmap = [&](const std::vector<uint8_t>& v) {
+        if (HBITMAP b = CreateBitmapFromDIBData(v.data(), (DWORD)v.size())) DeleteObject(b);
+    };
+    std::vector<uint8_t> ico = MakeIco();
+    // A BMP file made from the icon's image: file header, then its DIB with a normal height.
+    std::vector<uint8_t> bmp(14, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp.insert(bmp.end(), ico.begin() + 22, ico.end());
+    Put32(bmp, 14 + 8, 16);
+    Put32(bmp, 10, 14 + 40 + 64);
+    const uint8_t values[] = {0x00, 0xFF, 0x80, 0x7F};
+    for (const std::vector<uint8_t>* file : {&ico, &bmp}) {
+        bool isIco = file == &ico;
+        for (size_t i = 0; i < file->size(); ++i)
+            for (uint8_t v : values) {
+                std::vector<uint8_t> bad = *file;
+                bad[i] = v;
+                isIco ? tryIcon(bad) : tryBitmap(bad);
+            }
+        for (size_t n = 0; n < file->size(); ++n) {
+            std::vector<uint8_t> cut(file->begin(), file->begin() + n);
+            isIco ? tryIcon(cut) : tryBitmap(cut);
+        }
+    }
+}
+
 TEST_F(GdiTest, StockIconsAndCursorsExist) {
     const LPCSTR cursors[] = {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_SIZEWE, IDC_SIZENS};
     for (LPCSTR id : cursors) {

@@ -58,7 +58,7 @@ TEST_F(GdiTest, AnIdentityPaletteKeepsEveryIndexAndTheStaticColours) {
     std::vector<PALETTEENTRY> sys = SystemEntries(dc);
     for (int i = 0; i < 256; ++i) {
         bool stat = i < 10 || i >= 246;
-        const PALETTEENTRY& want = stat ? before[i] : IdentityEntries()[i];
+        const PALETTEENTRY want = stat ? before[i] : IdentityEntries()[i];
         EXPECT_EQ(sys[i].peRed, want.peRed) << i;
         EXPECT_EQ(sys[i].peGreen, want.peGreen) << i;
     }

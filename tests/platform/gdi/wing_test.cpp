@@ -184,7 +184,8 @@ TEST_F(WingTest, ADifferentColourTableIsTranslatedThroughThePalette) {
     RGBQUAD back[3];
     EXPECT_EQ(w.getColors(port.dc, 1, 3, back), 3u);
     EXPECT_EQ(back[0].rgbRed, colors[77].peRed);
-    EXPECT_EQ(w.setColors(port.dc, 250, 10, swapped), 6u);
+    RGBQUAD ten[10] = {};
+    EXPECT_EQ(w.setColors(port.dc, 250, 10, ten), 6u); // cut at the table's end
     EXPECT_EQ(w.getColors(port.dc, 256, 1, back), 0u);
     SelectPalette(screen.dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
     Free(port);
