@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
@@ -51,6 +52,15 @@ struct Queue {
 Queue& Q() {
     static Queue* q = new Queue;
     return *q;
+}
+
+// The program's thread: the one that first used the queue.
+const std::thread::id gProgramThread = std::this_thread::get_id();
+
+// Another thread's message must end a wait the program may be in; the program's own thread is
+// not waiting while it posts, and looks at the queue again before it waits.
+void WakeFromOtherThread() {
+    if (std::this_thread::get_id() != gProgramThread) CurrentDisplay().Wake();
 }
 
 bool InRange(UINT msg, UINT first, UINT last) {
@@ -115,7 +125,7 @@ bool Push(const MSG& msg, bool counted, bool front) {
         if (counted) q.posted++;
     }
     q.arrivals++;
-    CurrentDisplay().Wake();
+    WakeFromOtherThread();
     return true;
 }
 
@@ -178,7 +188,7 @@ void QueueRaw(const RawInput& raw) {
         q.cursorPos = DWORD(MAKELONG(raw.x, raw.y));
     }
     q.arrivals++;
-    CurrentDisplay().Wake();
+    WakeFromOtherThread();
 }
 
 void PurgeWindowMessages(HWND hwnd) {
@@ -273,7 +283,7 @@ void PostQuitMessage(int exitCode) {
         q.quitCode = exitCode;
     }
     q.arrivals++;
-    platform::CurrentDisplay().Wake();
+    WakeFromOtherThread();
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -406,7 +416,10 @@ void WaitMessage() {
     uint32_t timeout = UINT32_MAX;
     for (const Timer& t : S().timers)
         if (Before(now, t.due)) timeout = std::min(timeout, t.due - now);
-    d.WaitInput(timeout);
+    if (platform::ClockIsVirtual() && timeout != UINT32_MAX)
+        platform::ClockWaitUntil(now + timeout); // the virtual clock jumps to the timer
+    else
+        d.WaitInput(timeout);
     d.PollInput();
 }
 

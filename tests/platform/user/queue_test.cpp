@@ -2,6 +2,8 @@
 // key translation and waiting with timers.
 #include "wmtest.h"
 
+#include <thread>
+
 namespace {
 
 const UINT kFirst = WM_USER + 1;
@@ -217,6 +219,23 @@ TEST_F(QueueTest, FilteredWaitSleepsPastMessagesItDoesNotTake) {
     EXPECT_EQ(platform::ClockNowMs() - start, 100u);
     ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(m.hwnd, other);
+}
+
+TEST_F(QueueTest, AnotherThreadsPostEndsTheProgramsWait) {
+    platform::ClockReset(false);
+    HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150);
+    Pump();
+    SetTimer(w, 1, 60000, nullptr); // the wait would otherwise last a minute
+    std::thread poster([w] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PostMessage(w, kSecond, 9, 0);
+    });
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    poster.join();
+    EXPECT_EQ(m.message, kSecond);
+    EXPECT_EQ(m.wParam, 9);
+    EXPECT_LT(platform::ClockNowMs(), 10000u);
 }
 
 int gIdleCalls = 0;
