@@ -544,6 +544,24 @@ TEST(PortColors, SyncCopiesATableOnlyWhenItsSeedChanged) {
     EXPECT_EQ(probe.rgbRed, r);
 }
 
+TEST(PortColors, SyncWithAPlatformPaletteTakesItsEntries) {
+    CTable table;
+    FillDistinct(table);
+    if (!table.MShPal()) GTEST_SKIP() << "no palettes on this display";
+    GRPort port;
+    ASSERT_EQ(port.Init(8, 8), SUCCESS);
+    MSSYNCTABLEWITHPALETTE(port.MSGraf(), table.MShPal());
+    RGBQUAD colors[256];
+    ASSERT_EQ(WINGGETDIBCOLORTABLE(port.MSGraf()->hDC, 0, 256, colors), 256u);
+    for (int i = 0; i < 256; i++) {
+        UChar r, g, b;
+        table.Get(short(i), &r, &g, &b);
+        EXPECT_TRUE(colors[i].rgbRed == r && colors[i].rgbGreen == g && colors[i].rgbBlue == b &&
+                    colors[i].rgbReserved == 0)
+            << i;
+    }
+}
+
 TEST(PortColors, BitmapColoursReadBackIntoATable) {
     CTable table, copy, fresh;
     FillDistinct(table);
