@@ -411,15 +411,14 @@ void WaitMessage() {
         d.PollInput();
         if (NewSinceLastLook()) return;
     }
-    // Sleep until input comes or the next timer that is not yet due falls due.
+    // Sleep until input comes or the next timer that is not yet due falls due. The display's
+    // wait also stops where a session script has input to give, on either clock (on the virtual
+    // one it jumps there), so the wait is left to it rather than to the clock.
     uint32_t now = platform::ClockNowMs();
     uint32_t timeout = UINT32_MAX;
     for (const Timer& t : S().timers)
         if (Before(now, t.due)) timeout = std::min(timeout, t.due - now);
-    if (platform::ClockIsVirtual() && timeout != UINT32_MAX)
-        platform::ClockWaitUntil(now + timeout); // the virtual clock jumps to the timer
-    else
-        d.WaitInput(timeout);
+    d.WaitInput(timeout);
     d.PollInput();
 }
 
