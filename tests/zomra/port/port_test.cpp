@@ -320,6 +320,21 @@ TEST(PortInit, SizesRowBytesAndEmptyPorts) {
     }
 }
 
+// A missing off-screen bitmap service leaves its entries empty: ports fail without calling them.
+TEST(PortInit, MissingBitmapServiceFailsCleanly) {
+    const WINGCREATEDCPROC createDC = WINGCREATEDC;
+    WINGCREATEDC = nullptr;
+    GRPort port;
+    MRED.Clear();
+    EXPECT_EQ(port.Init(30, 20), FAILED);
+    WINGCREATEDC = createDC;
+    EXPECT_EQ(MRED.GetLastError(), ERR_PORTALLOCFAILED);
+    EXPECT_EQ(port.MSGraf(), nullptr);
+    EXPECT_FALSE(port.IsLocked());
+    port.FillColor(1);
+    EXPECT_EQ(port.Init(30, 20), SUCCESS);
+}
+
 TEST(PortInit, CloseEmptiesAndDestructionClearsTheCurrentPort) {
     GRPort other;
     SETGRPORT(other);
