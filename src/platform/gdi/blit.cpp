@@ -186,7 +186,6 @@ BOOL ContextBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
     }
     sp.sx = xs + st.originX;
     sp.sy = ys + st.originY;
-    if (screenBlack.size()) sp.sx = sp.sy = 0;
     uint8_t xlat[256];
     if (BuildTranslation(src, st, dst, dt, xlat)) s.xlat = xlat;
     std::vector<uint8_t> copy;
@@ -215,7 +214,7 @@ struct DibView {
     const uint8_t* bits = nullptr;
 };
 
-bool ParseInfo(const BITMAPINFO* info, UINT usage, DibView* v) {
+bool ParseInfo(const BITMAPINFO* info, DibView* v) {
     if (!info) return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < 40 || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1 ||
@@ -233,7 +232,6 @@ bool ParseInfo(const BITMAPINFO* info, UINT usage, DibView* v) {
         v->nColors = h.biClrUsed && (int)h.biClrUsed < maxColors ? (int)h.biClrUsed : maxColors;
         v->colors = (const uint8_t*)info + h.biSize;
     }
-    (void)usage;
     return true;
 }
 
@@ -318,7 +316,7 @@ int DibToContext(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws
                  int firstMemRow, int memRows) {
     DC* dc = GetDCObj(hdc);
     DibView v;
-    if (!dc || !bits || !ParseInfo(info, usage, &v)) return 0;
+    if (!dc || !bits || !ParseInfo(info, &v)) return 0;
     v.bits = (const uint8_t*)bits;
     Target t;
     if (!AcquireTarget(dc, &t)) return hs;
@@ -345,6 +343,16 @@ int DibToContext(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws
     s.width = v.width;
     s.height = v.height;
     int topRow = v.bottomUp ? v.height - (ys + hs) : ys;
+    if (!direct) {
+        // Only the scan lines handed over are drawn.
+        int from = std::max(firstMemRow, 0);
+        int to = (int)std::min<int64_t>((int64_t)firstMemRow + memRows, v.height);
+        if (from >= to) return 0;
+        int imageFrom = v.bottomUp ? v.height - to : from;
+        s.row0 += (ptrdiff_t)imageFrom * s.step;
+        s.height = to - from;
+        topRow -= imageFrom;
+    }
     BrushPattern pat;
     bool havePat = UsesPattern(rop) && pat.Make(dc, t, dc->st.brush);
     Blit(t, &s, Span{xd + t.originX, yd + t.originY, wd, hd, xs, topRow, ws, hs},
@@ -426,7 +434,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     if (!b) return 0;
     if ((init & CBM_INIT) && bits && info) {
         DibView v;
-        if (!ParseInfo(info, usage, &v)) {
+        if (!ParseInfo(info, &v)) {
             DeleteObject(hb);
             return 0;
         }
@@ -440,7 +448,7 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, const voi
               const BITMAPINFO* info, UINT usage) {
     Bitmap* b = GetBitmapObj(bitmap);
     DibView v;
-    if (!b || !bits || !ParseInfo(info, usage, &v)) return 0;
+    if (!b || !bits || !ParseInfo(info, &v)) return 0;
     v.bits = (const uint8_t*)bits;
     return DibIntoBitmap(hdc, b, v, usage, (int)startScan, (int)scanLines);
 }
@@ -532,7 +540,7 @@ int SetDIBitsToDevice(HDC hdc, int xDst, int yDst, int width, int height, int xS
                       UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info,
                       UINT usage) {
     DibView v;
-    if (!ParseInfo(info, usage, &v)) return 0;
+    if (!ParseInfo(info, &v)) return 0;
     bool whole = startScan == 0 && (int)scanLines >= v.height;
     int r = DibToContext(hdc, xDst, yDst, width, height, xSrc, ySrc, width, height, bits, info,
                          usage, SRCCOPY, (int)startScan, whole ? 0x7FFFFFFF : (int)scanLines);
@@ -595,7 +603,7 @@ HBITMAP CreateBitmapFromDIBData(const void* data, DWORD size) {
     DWORD nColors = h.biClrUsed && (int)h.biClrUsed < maxColors ? h.biClrUsed : maxColors;
     if (h.biSize + nColors * 4 > size) return 0;
     memcpy(info.data(), p, h.biSize + nColors * 4);
-    if (!ParseInfo((const BITMAPINFO*)info.data(), DIB_RGB_COLORS, &v)) return 0;
+    if (!ParseInfo((const BITMAPINFO*)info.data(), &v)) return 0;
     DWORD bitsAt = offBits ? offBits : h.biSize + nColors * 4;
     if (bitsAt > size || (uint64_t)v.pitch * v.height > size - bitsAt) return 0;
     HDC screen = GetDC(0);

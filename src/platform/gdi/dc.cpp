@@ -194,7 +194,6 @@ HDC GdiCreatePaintDC(HWND hwnd, const RECT& clip) {
     }
     HDC h = NewDC(DCKind::Window, hwnd, true);
     if (DC* dc = GetDCObj(h)) {
-        dc->paint = true;
         dc->hasPaintClip = true;
         dc->paintClip = clip;
     }

@@ -106,7 +106,6 @@ struct DC : Object {
     HWND hwnd = 0;
     bool client = true;
     bool own = false; // a CS_OWNDC window's context: lives until the window goes
-    bool paint = false;
     bool hasPaintClip = false;
     RECT paintClip{}; // client coordinates
     HBITMAP defaultBitmap = 0;

@@ -269,6 +269,14 @@ TEST_F(GdiTest, DIBsOfEveryDepthShowTheirColours) {
         SetDIBitsToDevice(dev.dc, 0, 0, 3, 2, 0, 0, 0, 2, c.rows.data(), (BITMAPINFO*)&d,
                           DIB_RGB_COLORS);
         EXPECT_EQ(dev.Pixels(), c.expect);
+        // One band: memory row 1 only, which is the image's top row.
+        Canvas band(3, 2, 7);
+        size_t pitch = c.rows.size() / 2;
+        SetDIBitsToDevice(band.dc, 0, 0, 3, 2, 0, 0, 1, 1, c.rows.data() + pitch, (BITMAPINFO*)&d,
+                          DIB_RGB_COLORS);
+        std::vector<uint8_t> banded(c.expect.begin(), c.expect.begin() + 3);
+        banded.insert(banded.end(), 3, 7);
+        EXPECT_EQ(band.Pixels(), banded);
     }
 }
 
