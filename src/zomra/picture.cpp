@@ -13,13 +13,6 @@ namespace {
 
 const UChar kPictureType[] = {'T', 'v', 'P', 'c'};
 
-// Callers pass a null reference for "no table". The address goes through a volatile so that the
-// test for null is not optimised away.
-CTable* TableOf(CTable& rfCTab) {
-    CTable* volatile p = &rfCTab;
-    return p;
-}
-
 } // namespace
 
 SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTable& rfCTab) {
@@ -55,7 +48,10 @@ SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTabl
         ReleaseRes(hRes);
         return FAILED;
     }
-    CTable* pCTab = TableOf(rfCTab);
+    // Callers pass a null reference for "no table". The address goes through a volatile so that
+    // the test for null is not optimised away, and is never bound to a reference again.
+    CTable* volatile pTableAddress = &rfCTab;
+    CTable* pCTab = pTableAddress;
     if (pCTab)
         pCTab->Fill(Paloffset, short(Min<size_t>(size_t(Max<short>(numColors, 0)), nColors)),
                     const_cast<UChar*>(pRes + kPicHeaderSize));

@@ -18,6 +18,12 @@ namespace {
 
 constexpr int kW = 7, kH = 5; // rows padded in the bitmap
 
+// Callers pass a null reference for "no table"; the sanitizers are told that this one is meant.
+__attribute__((no_sanitize("null"))) SResult LoadWithoutTable(GRPort& rfPort, short id) {
+    CTable* volatile p = nullptr;
+    return rfPort.LoadPicture(id, 0, 256, *p);
+}
+
 // Picture 500: every pixel distinct, index 255 at the top left; 501: its image data cut short;
 // 502: shorter than its palette.
 class LoadPicture : public ::testing::Test {
@@ -102,7 +108,7 @@ TEST_F(LoadPicture, PixelsAndColoursLandAtTheOffsetInEitherRowOrder) {
 
 TEST_F(LoadPicture, WithoutATableOnlyThePortChanges) {
     GRPort port;
-    ASSERT_EQ(port.LoadPicture(500, 0, 256, *static_cast<CTable*>(nullptr)), SUCCESS);
+    ASSERT_EQ(LoadWithoutTable(port, 500), SUCCESS);
     EXPECT_EQ(Difference(pixels_, ImageOf(port), kW), "");
 }
 
