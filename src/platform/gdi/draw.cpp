@@ -100,6 +100,9 @@ bool PenInk::Make(DC* dc, const Target& t) {
 
 // A line from (x0, y0) towards (x1, y1) in target coordinates; the end point is left out.
 void DrawLine(Target& t, const PenInk& ink, int x0, int y0, int x1, int y1) {
+    // Coordinates of the platform are 16-bit; beyond that a line would only take time.
+    auto clamp16 = [](int v) { return std::min(32767, std::max(-32768, v)); };
+    x0 = clamp16(x0), y0 = clamp16(y0), x1 = clamp16(x1), y1 = clamp16(y1);
     int dx = abs(x1 - x0), dy = abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     if (dy == 0 && ink.width == 1 && ink.mode == R2_COPYPEN) {

@@ -62,6 +62,10 @@ TEST_F(GdiTest, LinesAreClippedToTheClipAndTheBitmap) {
     }
     EXPECT_EQ(row, 8);
     EXPECT_EQ(col, 8);
+    // Far beyond the 16-bit range the line still ends (and still draws its visible part).
+    MoveTo(cv.dc, -2000000000, 5);
+    LineTo(cv.dc, 2000000000, 5);
+    EXPECT_EQ(cv.At(7, 5), 255);
     SelectObject(cv.dc, GetStockObject(BLACK_PEN));
 }
 

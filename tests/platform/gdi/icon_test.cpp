@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "gdifixture.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/rescontainer.h"
+#include "platform/kernel/resource.h"
 
 namespace {
 
@@ -135,6 +138,56 @@ TEST_F(GdiTest, IconAndBitmapDecodersSurviveEveryDamagedByte) {
             isIco ? tryIcon(cut) : tryBitmap(cut);
         }
     }
+}
+
+TEST_F(GdiTest, IconsCursorsAndBitmapsLoadFromTheProgramsResources) {
+    std::vector<uint8_t> ico = MakeIco();
+    std::vector<uint8_t> cur = ico;
+    cur[2] = 2; // the same image as a cursor, hot spot (3, 4)
+    Put16(cur, 10, 3);
+    Put16(cur, 12, 4);
+    std::vector<uint8_t> bmp(14, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp.insert(bmp.end(), ico.begin() + 22, ico.end());
+    Put32(bmp, 14 + 8, 16);
+    Put32(bmp, 10, 14 + 40 + 64);
+    platform::ResContainerWriter w;
+    using platform::ResId;
+    ASSERT_TRUE(w.Add(ResId::Number(14), ResId::Number(900), ico.data(), ico.size()));
+    ASSERT_TRUE(w.Add(ResId::Number(12), ResId::Number(5), cur.data(), cur.size()));
+    ASSERT_TRUE(w.Add(ResId::Number(2), ResId::Number(301), bmp.data(), bmp.size()));
+    static std::vector<uint8_t> container; // must outlive the run
+    container = w.Finish();
+    platform::SetProgramResources(container.data(), container.size());
+    HINSTANCE self = GetModuleHandle(nullptr);
+
+    HICON icon = LoadIcon(self, MAKEINTRESOURCE(900));
+    platform::CursorImage img;
+    ASSERT_TRUE(platform::GetIconImage(icon, &img));
+    EXPECT_EQ(img.width, 16);
+    DestroyIcon(icon);
+    HCURSOR cursor = LoadCursor(self, MAKEINTRESOURCE(5));
+    ASSERT_TRUE(platform::GetIconImage(cursor, &img));
+    EXPECT_EQ(img.hotX, 3);
+    EXPECT_EQ(img.hotY, 4);
+    DestroyCursor(cursor);
+    HBITMAP b = LoadBitmap(self, MAKEINTRESOURCE(301));
+    BITMAP bm{};
+    ASSERT_EQ(GetObject(b, sizeof bm, &bm), (int)sizeof bm);
+    EXPECT_EQ(bm.bmWidth, 16);
+    EXPECT_EQ(bm.bmHeight, 16);
+    Canvas cv(16, 16, 0);
+    HDC mdc = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(mdc, b);
+    BitBlt(cv.dc, 0, 0, 16, 16, mdc, 0, 0, SRCCOPY);
+    EXPECT_EQ(cv.At(0, 0), 252); // the icon's blue half
+    SelectObject(mdc, old);
+    DeleteDC(mdc);
+    DeleteObject(b);
+    EXPECT_EQ(LoadIcon(self, MAKEINTRESOURCE(901)), 0);
+    EXPECT_EQ(LoadBitmap(self, MAKEINTRESOURCE(900)), 0); // an icon is no bitmap
+    platform::SetProgramResources(nullptr, 0);
 }
 
 TEST_F(GdiTest, StockIconsAndCursorsExist) {
