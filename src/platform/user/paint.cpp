@@ -5,7 +5,7 @@
 // Implemented: one bounding update rectangle per window, erase flags, children invalidated with
 //   a parent that does not clip them, uncovered areas of moved and hidden children, frames,
 //   captions of child windows and scroll bars drawn with plain fills.
-// Not yet: caption text of child windows (text comes with the drawing services' fonts).
+//   Captions of child windows show their text in the system font.
 #include <algorithm>
 #include <cstring>
 
@@ -170,6 +170,16 @@ void PaintNonClient(HWND hwnd) {
                           w->ncActive ? IDX_DARKBLUE : IDX_DKGRAY);
             FillWindowBox(hwnd, false, Box{inset, top + band - 1, W - inset, top + band},
                           IDX_BLACK);
+            if (HDC dc = GetWindowDC(hwnd)) {
+                HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+                SetBkMode(dc, TRANSPARENT);
+                SetTextColor(dc, w->ncActive ? RGB(255, 255, 255) : RGB(192, 192, 192));
+                RECT r = ToRect(Box{inset, top, W - inset, top + band - 1});
+                DrawText(dc, w->text.c_str(), -1, &r,
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                if (old) SelectObject(dc, old);
+                ReleaseDC(hwnd, dc);
+            }
         }
     }
     if (w->menu && !w->IsChild()) {
@@ -178,24 +188,34 @@ void PaintNonClient(HWND hwnd) {
         FillWindowBox(hwnd, false, Box{c.left, bandTop, c.right, bandBottom - 1}, IDX_WHITE);
         FillWindowBox(hwnd, false, Box{c.left, bandBottom - 1, c.right, bandBottom}, IDX_BLACK);
     }
-    // Scroll bars: a grey track with arrow boxes at both ends and the thumb where the position is.
-    auto bar = [&](Box track, bool vertical, const ScrollState& st) {
-        FillWindowBox(hwnd, false, track, IDX_LTGRAY);
+    // Scroll bars: a black outline, a grey track, raised arrow boxes at both ends and the raised
+    // thumb where the position is.
+    auto raised = [&](const Box& r) {
+        FillWindowBox(hwnd, false, r, IDX_LTGRAY);
+        FillWindowBox(hwnd, false, Box{r.left, r.top, r.right - 1, r.top + 1}, IDX_WHITE);
+        FillWindowBox(hwnd, false, Box{r.left, r.top, r.left + 1, r.bottom - 1}, IDX_WHITE);
+        FillWindowBox(hwnd, false, Box{r.left, r.bottom - 1, r.right, r.bottom}, IDX_DKGRAY);
+        FillWindowBox(hwnd, false, Box{r.right - 1, r.top, r.right, r.bottom}, IDX_DKGRAY);
+    };
+    auto bar = [&](Box outer, bool vertical, const ScrollState& st) {
+        FillWindowBox(hwnd, false, outer, IDX_BLACK);
+        Box track{outer.left + 1, outer.top + 1, outer.right - 1, outer.bottom - 1};
+        FillWindowBox(hwnd, false, track, IDX_MEDGRAY);
         int len = vertical ? track.Height() : track.Width();
         int box = vertical ? track.Width() : track.Height();
         Box a1 = vertical ? Box{track.left, track.top, track.right, track.top + box}
                           : Box{track.left, track.top, track.left + box, track.bottom};
         Box a2 = vertical ? Box{track.left, track.bottom - box, track.right, track.bottom}
                           : Box{track.right - box, track.top, track.right, track.bottom};
-        FillWindowBox(hwnd, false, a1, IDX_MEDGRAY);
-        FillWindowBox(hwnd, false, a2, IDX_MEDGRAY);
+        raised(a1);
+        raised(a2);
         int room = len - 3 * box;
         if (room > 0 && st.max > st.min) {
             int at = box + int(long(room) * (st.pos - st.min) / (st.max - st.min));
             Box th = vertical
                          ? Box{track.left, track.top + at, track.right, track.top + at + box}
                          : Box{track.left + at, track.top, track.left + at + box, track.bottom};
-            FillWindowBox(hwnd, false, th, IDX_DKGRAY);
+            raised(th);
         }
     };
     if (w->style & WS_VSCROLL)
