@@ -1,12 +1,17 @@
-// The launcher's five pictures, as the program carries them: each decodes to its size and its
-// image data ends with the end code, the terminator 0x00 and the trailer 0x3B.
+// The launcher's resources as the program carries them: the five pictures decode to their sizes
+// and end with the end code, the terminator 0x00 and the trailer 0x3B; the icon and the glyphs
+// are their files unchanged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "global/byteorder.h"
 #include "ms/mspic.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/resource.h"
 #include "zomra/rsrc.h"
 
 TEST(LauncherPictures, DecodeToTheirSizesAndEndProperly) {
@@ -71,4 +76,31 @@ TEST(LauncherPictures, RowsOfPicture373LandAtAWiderStride) {
             << "row " << y;
     UnlockRes(h);
     ReleaseRes(h);
+}
+
+TEST(LauncherResources, IconGlyphsAndDialogAreStoredUnchanged) {
+    auto file = [](const std::string& name) {
+        std::string s;
+        if (FILE* f = std::fopen((std::string(ZOMRA_ART_DIR) + "/" + name).c_str(), "rb")) {
+            int c;
+            while ((c = std::fgetc(f)) != EOF)
+                s += char(c);
+            std::fclose(f);
+        }
+        return s;
+    };
+    auto resource = [](UInt id, LPCSTR type) {
+        HINSTANCE self = GetModuleHandle(nullptr);
+        HRSRC r = FindResource(self, MAKEINTRESOURCE(id), type);
+        HGLOBAL h = r ? LoadResource(self, r) : 0;
+        if (!h) return std::string("<missing>");
+        std::string s(static_cast<const char*>(LockResource(h)), GlobalSize(h));
+        GlobalUnlock(h);
+        FreeResource(h);
+        return s;
+    };
+    EXPECT_EQ(resource(900, RT_GROUP_ICON), file("icon900.ico"));
+    for (UInt id = 301; id <= 306; ++id)
+        EXPECT_EQ(resource(id, RT_BITMAP), file("bmp" + std::to_string(id) + ".bmp")) << id;
+    EXPECT_EQ(resource(400, RT_DIALOG).size(), 16u);
 }
