@@ -46,6 +46,12 @@ EventWin* EventWinOf(HWND hWnd) {
     return reinterpret_cast<EventWin*>(GetWindowLong(hWnd, kEventWinSlot));
 }
 
+// A callback may close its window, or even delete its EventWin: the second callback of one
+// message runs only while the window still has it in slot 1.
+bool StillServing(HWND hWnd, EventWin* ew) {
+    return IsWindow(hWnd) && EventWinOf(hWnd) == ew;
+}
+
 Int LoX(LPARAM lParam) {
     return Int(LOWORD(lParam));
 }
@@ -151,6 +157,7 @@ intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t l
     case WM_KEYDOWN:
         GPEVENTWIN = ew;
         ew->KeyDownEvent(KEYTRANS(Int(wParam)));
+        if (!StillServing(hWnd, ew)) return 0;
         GPEVENTWIN = ew;
         ew->KeyClickEvent(KEYTRANS(Int(wParam)));
         return 0;
@@ -204,6 +211,7 @@ intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t l
         if (ew->LB == 1) {
             ew->LB = 0;
             ew->LMouseClickEvent(x, y);
+            if (!StillServing(hWnd, ew)) return 0;
         }
         GPEVENTWIN = ew;
         ew->LMouseUpEvent(x, y);
@@ -213,6 +221,7 @@ intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t l
         if (ew->RB == 1) {
             ew->RB = 0;
             ew->RMouseClickEvent(x, y);
+            if (!StillServing(hWnd, ew)) return 0;
         }
         GPEVENTWIN = ew;
         ew->RMouseUpEvent(x, y);

@@ -292,6 +292,50 @@ TEST_F(EventWinTest, OnlyANonZeroCloseCallbackLetsTheWindowClose) {
     }
 }
 
+std::unique_ptr<EventWin>* gDoomed = nullptr;
+
+void DeleteOnClick(Int, Int) {
+    Note("LClick");
+    gDoomed->reset();
+}
+
+void DeleteOnKey(Int) {
+    Note("KeyDown");
+    gDoomed->reset();
+}
+
+TEST_F(EventWinTest, ACallbackMayDeleteItsWindow) {
+    struct Case {
+        const char* name;
+        bool byKey;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"click", false, {"doomed LDown 4,4", "doomed LClick"}},
+        {"key", true, {"doomed KeyDown"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("doomed", SWS_DEFAULT, 0, 0);
+        std::unique_ptr<EventWin> doomed = std::move(wins.back());
+        wins.pop_back();
+        gDoomed = &doomed;
+        doomed->SetLMouseClick(DeleteOnClick);
+        doomed->SetKeyDown(DeleteOnKey);
+        HWND hWnd = H(*doomed);
+        if (c.byKey)
+            wintest::Key('K');
+        else
+            wintest::Click(hWnd, 4, 4);
+        Pump();
+        gDoomed = nullptr;
+        EXPECT_EQ(doomed, nullptr);
+        EXPECT_FALSE(IsWindow(hWnd));
+        EXPECT_EQ(gLog, c.expected) << "nothing runs for the window after its callback ended it";
+        gLog.clear();
+    }
+}
+
 TEST_F(EventWinTest, SizeLimitsAndSizeEvents) {
     EventWin& a = Open("a", SWS_FULL, 10, 10, 200, 120);
     a.SetMinSize(100, 50);
