@@ -2,11 +2,12 @@
 //
 //   rescomp [-g GENDIR] MANIFEST OUTPUT
 //
-// A manifest line is `TYPE NAME [CONVERTER] SOURCE`; `#` starts a comment. TYPE is one of the
-// platform's type words (BITMAP, ICON, CURSOR, MENU, DIALOG, RCDATA, VERSION) or a tag kept as
-// written ("TvPc"); NAME is a number or a word. SOURCE is a file relative to the manifest, or
-// `{ hex bytes }`. With a CONVERTER the build has already converted SOURCE into GENDIR (giftopic:
-// GENDIR/<stem>.pic) and that file is taken instead.
+// A manifest line is `TYPE NAME [CONVERTER] SOURCE`; `#` starts a comment; inline bytes may run
+// over several lines. TYPE is one of the platform's type words (BITMAP, ICON, CURSOR, MENU,
+// DIALOG, RCDATA, VERSION) or a tag kept as written ("TvPc"); NAME is a number or a word. SOURCE
+// is a file relative to the manifest, or `{ hex bytes }`. With a CONVERTER the build has already
+// converted SOURCE into GENDIR (giftopic: GENDIR/<stem>.pic) and that file is taken instead.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +66,21 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* out) {
     return ok;
 }
 
+// The line without its comment: `#` outside a quoted text starts it.
+std::string StripComment(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted) return line.substr(0, i);
+    }
+    return line;
+}
+
 // Words, quoted texts (without their quotes) and the brace groups of inline bytes.
 bool Tokenize(Context& cx, const std::string& text, std::vector<std::string>* tokens) {
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
-        if (c == '#') break;
         if (std::isspace((unsigned char)c)) {
             ++i;
         } else if (c == '"') {
@@ -91,7 +101,7 @@ bool Tokenize(Context& cx, const std::string& text, std::vector<std::string>* to
             i = end + 1;
         } else {
             size_t end = i;
-            while (end < text.size() && !std::isspace((unsigned char)text[end]) && text[end] != '#')
+            while (end < text.size() && !std::isspace((unsigned char)text[end]))
                 ++end;
             tokens->push_back(text.substr(i, end - i));
             i = end;
@@ -216,14 +226,27 @@ int main(int argc, char** argv) {
     platform::ResContainerWriter writer;
     std::string all(text.begin(), text.end());
     size_t start = 0;
+    // An entry is one line, or more while inline bytes are open; comments end at the line's end.
+    std::string entry;
+    int entryLine = 0;
     while (start < all.size()) {
         size_t end = all.find('\n', start);
         if (end == std::string::npos) end = all.size();
-        ++cx.line;
-        std::vector<std::string> tokens;
-        if (Tokenize(cx, all.substr(start, end - start), &tokens) && !tokens.empty())
-            CompileLine(cx, tokens, &writer);
+        std::string line = StripComment(all.substr(start, end - start));
         start = end + 1;
+        if (entry.empty()) entryLine = cx.line + 1;
+        ++cx.line;
+        entry += line + "\n";
+        if (std::count(entry.begin(), entry.end(), '{') >
+                std::count(entry.begin(), entry.end(), '}') &&
+            start < all.size())
+            continue;
+        std::vector<std::string> tokens;
+        int here = cx.line;
+        cx.line = entryLine;
+        if (Tokenize(cx, entry, &tokens) && !tokens.empty()) CompileLine(cx, tokens, &writer);
+        cx.line = here;
+        entry.clear();
     }
     if (cx.failed) return 1;
 

@@ -1,6 +1,6 @@
 // The launcher's resources as the program carries them: the five pictures decode to their sizes
 // and end with the end code, the terminator 0x00 and the trailer 0x3B; the icon and the glyphs
-// are their files unchanged.
+// are their files unchanged; the dialog and the version block are there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,4 +103,8 @@ TEST(LauncherResources, IconGlyphsAndDialogAreStoredUnchanged) {
     for (UInt id = 301; id <= 306; ++id)
         EXPECT_EQ(resource(id, RT_BITMAP), file("bmp" + std::to_string(id) + ".bmp")) << id;
     EXPECT_EQ(resource(400, RT_DIALOG).size(), 16u);
+    const std::string version = resource(1, RT_VERSION);
+    ASSERT_EQ(version.size(), 72u);
+    EXPECT_EQ(version.substr(0, 4), std::string("\x48\x00\x34\x00", 4));
+    EXPECT_EQ(version.substr(20, 4), "\xBD\x04\xEF\xFE");
 }
