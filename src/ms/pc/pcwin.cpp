@@ -80,11 +80,11 @@ POINT OuterOrigin(const MSScreenPort* p) {
     return pt;
 }
 
-bool SelectWindowPalette(const MSScreenPort* p, HDC hdc) {
-    if (!p->hCurPal || GPALETTEDEV != 1) return false;
+// A palette-index brush and the icon need the window's colours in the paint context.
+void SelectWindowPalette(const MSScreenPort* p, HDC hdc) {
+    if (!p->hCurPal || GPALETTEDEV != 1) return;
     SelectPalette(hdc, p->hCurPal, FALSE);
     RealizePalette(hdc);
-    return true;
 }
 
 void PaintWindow(HWND hWnd, MSScreenPort* p) {
