@@ -230,6 +230,18 @@ TEST_F(ScreenTest, RegistryKeepsTheOpenWindowsInOrder) {
     EXPECT_EQ(nWins, before + 2);
 }
 
+TEST_F(ScreenTest, InitAgainReplacesTheWindow) {
+    Int before = nWins;
+    auto s = Open(SWS_FRAME, 0, 0, 50, 50);
+    HWND first = s->MSScreen()->hWnd;
+    s->Init("again", SWS_DEFAULT, 5, 5, 60, 40, *ct);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(s->MSScreen()->hWnd));
+    EXPECT_EQ(nWins, before + 1);
+    EXPECT_EQ(s->Style(), SWS_DEFAULT);
+    EXPECT_EQ(s->Width(), 60);
+}
+
 // A record for a window the registry never saw.
 MSScreenPort* StrayRecord() {
     Handle h = MSALLOCATEHANDLE(sizeof(MSScreenPort));
