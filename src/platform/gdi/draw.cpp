@@ -95,6 +95,30 @@ bool PenInk::Make(DC* dc, const Target& t) {
     color = ResolveColor(dc, t, p->color);
     width = p->width;
     mode = dc->st.rop2;
+    // The platform's dash lengths; wide pens are always solid.
+    static const uint8_t kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                         kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    dashes = nullptr;
+    if (width == 1) {
+        switch (p->style) {
+        case PS_DASH:
+            dashes = kDash, dashCount = 2;
+            break;
+        case PS_DOT:
+            dashes = kDot, dashCount = 2;
+            break;
+        case PS_DASHDOT:
+            dashes = kDashDot, dashCount = 4;
+            break;
+        case PS_DASHDOTDOT:
+            dashes = kDashDotDot, dashCount = 6;
+            break;
+        default:
+            break;
+        }
+    }
+    opaqueGaps = dc->st.bkMode == OPAQUE;
+    gap = ResolveColor(dc, t, dc->st.bkColor);
     return true;
 }
 
@@ -105,7 +129,7 @@ void DrawLine(Target& t, const PenInk& ink, int x0, int y0, int x1, int y1) {
     x0 = clamp16(x0), y0 = clamp16(y0), x1 = clamp16(x1), y1 = clamp16(y1);
     int dx = abs(x1 - x0), dy = abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    if (dy == 0 && ink.width == 1 && ink.mode == R2_COPYPEN) {
+    if (dy == 0 && ink.width == 1 && ink.mode == R2_COPYPEN && !ink.dashes) {
         // Horizontal runs, clipped as spans.
         int l = sx > 0 ? x0 : x1 + 1;
         int r = sx > 0 ? x1 : x0 + 1;
@@ -118,8 +142,22 @@ void DrawLine(Target& t, const PenInk& ink, int x0, int y0, int x1, int y1) {
     }
     int err = dx - dy;
     int x = x0, y = y0;
+    int dash = 0, left = ink.dashes ? ink.dashes[0] : 0;
+    PenInk gapInk = ink;
+    gapInk.color = ink.gap;
     while (x != x1 || y != y1) {
-        PlotPen(t, ink, x, y);
+        if (!ink.dashes) {
+            PlotPen(t, ink, x, y);
+        } else {
+            if (!(dash & 1))
+                PlotPen(t, ink, x, y);
+            else if (ink.opaqueGaps)
+                PlotPen(t, gapInk, x, y);
+            if (--left == 0) {
+                dash = (dash + 1) % ink.dashCount;
+                left = ink.dashes[dash];
+            }
+        }
         int e2 = 2 * err;
         if (e2 > -dy) {
             err -= dy;

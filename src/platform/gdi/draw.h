@@ -23,6 +23,11 @@ struct PenInk {
     uint8_t color = 0;
     int width = 1;
     int mode = R2_COPYPEN;
+    // Styled one-pixel pens: on and off runs, the gaps painted in `gap` when `opaqueGaps`.
+    const uint8_t* dashes = nullptr;
+    int dashCount = 0;
+    bool opaqueGaps = false;
+    uint8_t gap = 0;
     // False for the null pen.
     bool Make(DC* dc, const Target& t);
 };

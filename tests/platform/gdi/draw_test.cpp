@@ -69,6 +69,24 @@ TEST_F(GdiTest, LinesAreClippedToTheClipAndTheBitmap) {
     SelectObject(cv.dc, GetStockObject(BLACK_PEN));
 }
 
+TEST_F(GdiTest, StyledPensDrawTheirDashesAndFillTheGapsWhenOpaque) {
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+        SCOPED_TRACE(mode);
+        Canvas cv(12, 1, 7);
+        HPEN dot = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
+        SelectObject(cv.dc, dot);
+        SetBkMode(cv.dc, mode);
+        SetBkColor(cv.dc, RGB(0, 0, 0));
+        MoveTo(cv.dc, 0, 0);
+        LineTo(cv.dc, 12, 0);
+        uint8_t g = mode == OPAQUE ? 0 : 7;
+        EXPECT_EQ(cv.Pixels(),
+                  (std::vector<uint8_t>{255, 255, 255, g, g, g, 255, 255, 255, g, g, g}));
+        SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(dot);
+    }
+}
+
 TEST_F(GdiTest, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
     Canvas cv(8, 8, 0);
     SelectObject(cv.dc, GetStockObject(WHITE_PEN));
