@@ -230,21 +230,29 @@ void GRPort::ColorSync(CTable& rfCTab) {
 
 void GRPort::DrawLine(short x0, short y0, short x1, short y1) {
     const Int l = rClip.left, t = rClip.top, r = rClip.right, b = rClip.bottom;
-    if ((x0 < l && x1 < l) || (x0 > r && x1 > r) || (y0 < t && y1 < t) || (y0 > b && y1 > b))
-        return;
+    if ((x0 < l && x1 < l) || (x0 > r && x1 > r)) return;
     x0 = Min(Max(x0, l), r);
     x1 = Min(Max(x1, l), r);
+    if (y0 == y1) {
+        // Rows are the common case (fills of text backgrounds, frames): straight to the primitive.
+        // A row on the clip's bottom edge lies outside the clip, possibly outside the bitmap.
+        if (y0 < t || y0 >= b || !pBaseAddr) return;
+        DRAWHLINEASM(pBaseAddr, GCURTEXTCOLOR, short(x0 < x1 ? x1 - x0 : x0 - x1), Min(x0, x1), y0,
+                     height, Stride());
+        return;
+    }
+    if ((y0 < t && y1 < t) || (y0 > b && y1 > b)) return;
     y0 = Min(Max(y0, t), b);
     y1 = Min(Max(y1, t), b);
     if (!pGraf) return;
     if (y0 == y1) {
-        // A row on the clip's bottom edge lies outside the clip, possibly outside the bitmap.
+        // Both ends were pulled onto the same clip edge.
         if (!pBaseAddr || y0 >= b) return;
-        DRAWHLINEASM(pBaseAddr, GCURTEXTCOLOR, short(Max(x1 - x0, x0 - x1)), Min(x0, x1), y0,
+        DRAWHLINEASM(pBaseAddr, GCURTEXTCOLOR, short(x0 < x1 ? x1 - x0 : x0 - x1), Min(x0, x1), y0,
                      height, Stride());
     } else if (x0 == x1) {
         if (!pBaseAddr || x0 >= r) return;
-        DRAWVLINEASM(pBaseAddr, GCURTEXTCOLOR, short(Max(y1 - y0, y0 - y1)), x0, Min(y0, y1),
+        DRAWVLINEASM(pBaseAddr, GCURTEXTCOLOR, short(y0 < y1 ? y1 - y0 : y0 - y1), x0, Min(y0, y1),
                      height, Stride());
     } else {
         MSDRAWLINE(pGraf, x0, y0, x1, y1);
