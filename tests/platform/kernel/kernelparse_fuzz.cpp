@@ -13,13 +13,22 @@
 
 namespace {
 
+std::string gScratch;
+
+void RemoveScratch() {
+    remove((gScratch + "/fuzz.ini").c_str());
+    rmdir(gScratch.c_str());
+}
+
 const std::string& ScratchDir() {
     static std::string dir = [] {
         char tmpl[] = "/tmp/kfuzzXXXXXX";
         const char* made = mkdtemp(tmpl);
         std::string d = made ? made : "/tmp";
+        gScratch = d;
         setenv("ZOMRA_WINDIR", d.c_str(), 1);
         setenv("ZOMRA_DRIVES", ("C=" + d).c_str(), 1);
+        atexit(RemoveScratch);
         return d;
     }();
     return dir;
