@@ -1,5 +1,7 @@
 // Icons and cursors: ICO data decoded and drawn with transparency and inversion, damaged data
 // refused, stock images present.
+#include <png.h>
+
 #include <cstring>
 
 #include "gdifixture.h"
@@ -70,6 +72,40 @@ TEST_F(GdiTest, IconsDrawWithTransparencyAndInversion) {
     EXPECT_EQ(px[0], 7);
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_FALSE(DestroyIcon(icon));
+}
+
+TEST_F(GdiTest, IconsMayHoldPngImages) {
+    // A 4 × 4 RGBA picture: opaque red above, half-transparent green below.
+    std::vector<uint32_t> rgba(16);
+    for (int i = 0; i < 16; ++i)
+        rgba[i] = i < 8 ? 0xFF0000FFu : 0x8000FF00u;
+    png_image img;
+    memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = 4;
+    img.height = 4;
+    img.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, rgba.data(), 0, nullptr));
+    std::vector<uint8_t> png(size);
+    ASSERT_TRUE(png_image_write_to_memory(&img, png.data(), &size, 0, rgba.data(), 0, nullptr));
+    std::vector<uint8_t> ico(22, 0);
+    Put16(ico, 2, 1);
+    Put16(ico, 4, 1);
+    ico[6] = ico[7] = 4;
+    Put16(ico, 12, 32);
+    Put32(ico, 14, (uint32_t)size);
+    Put32(ico, 18, 22);
+    ico.insert(ico.end(), png.begin(), png.begin() + size);
+    HICON icon = CreateIconFromICO(ico.data(), (DWORD)ico.size());
+    platform::CursorImage out;
+    ASSERT_TRUE(platform::GetIconImage(icon, &out));
+    EXPECT_EQ(out.width, 4);
+    EXPECT_EQ(out.rgba, rgba);
+    // A damaged picture inside is refused like any other.
+    ico[22 + 20] ^= 0xFF;
+    EXPECT_EQ(CreateIconFromICO(ico.data(), (DWORD)ico.size()), 0);
+    DestroyIcon(icon);
 }
 
 TEST_F(GdiTest, DamagedIconDataIsRefused) {
