@@ -42,11 +42,11 @@ struct Queue {
     void* idleCtx = nullptr;
     std::atomic<DWORD> cursorPos{0};
     // Everything that can make a message counts here, so that a wait can tell whether something
-    // came since the program last looked at the queue and found nothing it wanted.
+    // came since the program last looked at the queue: only that ends it, as the platform's
+    // WaitMessage does, so a loop that leaves messages it does not want in the queue still sleeps.
     std::atomic<uint64_t> arrivals{1};
     uint64_t seenArrivals = 0;
     uint32_t lookedAt = 0; // when that look was
-    bool lookFiltered = false;
 };
 
 Queue& Q() {
@@ -127,17 +127,6 @@ bool Push(const MSG& msg, bool counted, bool front) {
     q.arrivals++;
     WakeFromOtherThread();
     return true;
-}
-
-bool AnythingWaiting() {
-    Queue& q = Q();
-    {
-        std::lock_guard<std::mutex> lock(q.mutex);
-        if (!q.entries.empty() || q.quit) return true;
-    }
-    HWND paint;
-    if (FindPaintWindow(0, &paint)) return true;
-    return DueTimer(0, ClockNowMs()) != nullptr;
 }
 
 // The character a key gives with the keys held now (a US keyboard); 0 for none.
@@ -295,6 +284,8 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
     Queue& q = Q();
     platform::CurrentDisplay().PollInput();
+    q.seenArrivals = q.arrivals;
+    q.lookedAt = platform::ClockNowMs();
     bool remove = (flags & PM_REMOVE) != 0;
     for (size_t i = 0;;) {
         Entry e;
@@ -372,9 +363,6 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
             return TRUE;
         }
     }
-    q.seenArrivals = q.arrivals;
-    q.lookedAt = now;
-    q.lookFiltered = hwnd || first || last;
     PresentAll();
     return FALSE;
 }
@@ -387,17 +375,15 @@ BOOL GetMessage(MSG* out, HWND hwnd, UINT first, UINT last) {
     return m.message != WM_QUIT;
 }
 
-// Whether something came since the program last looked at the queue and found nothing it
-// wanted: a new message or input, a new repaint, a timer that fell due since.
+// Whether something came since the program last looked at the queue: a new message or input, a
+// new repaint, a timer that fell due since.
 bool NewSinceLastLook() {
     Queue& q = Q();
     if (q.arrivals != q.seenArrivals) return true;
     uint32_t now = platform::ClockNowMs();
     for (const Timer& t : S().timers)
         if (Before(q.lookedAt, t.due) && !Before(now, t.due)) return true;
-    // A look at everything missed nothing; one through a filter may have left messages that
-    // count for another look.
-    return !q.lookFiltered && AnythingWaiting();
+    return false;
 }
 
 void WaitMessage() {

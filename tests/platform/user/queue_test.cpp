@@ -219,6 +219,10 @@ TEST_F(QueueTest, FilteredWaitSleepsPastMessagesItDoesNotTake) {
     EXPECT_EQ(platform::ClockNowMs() - start, 100u);
     ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(m.hwnd, other);
+    // Messages already looked at do not end a wait either: only something new does.
+    start = platform::ClockNowMs();
+    WaitMessage();
+    EXPECT_EQ(platform::ClockNowMs() - start, 100u);
 }
 
 TEST_F(QueueTest, AnotherThreadsPostEndsTheProgramsWait) {
