@@ -117,19 +117,26 @@ TEST_F(ExecTest, OnlyTheNamedProgramStartsWithItsArgumentsExactly) {
 }
 
 TEST_F(ExecTest, SearchOrderCurrentWindowsSystemThenPath) {
-    Program("work/Tool.exe", "cwd");
-    Program("win/TOOL.EXE", "windows");
-    Program("win/SYSTEM/tool.EXE", "system");
-    Program("bin/tool.exe", "path");
-    const char* order[] = {"work/Tool.exe", "win/TOOL.EXE", "win/SYSTEM/tool.EXE", "bin/tool.exe"};
-    const char* tags[] = {"cwd", "windows", "system", "path"};
-    for (size_t i = 0; i < std::size(order); ++i) {
-        SCOPED_TRACE(tags[i]);
+    // One copy in each place, names in mixed case; each start takes the first place still
+    // holding one, which is then removed.
+    const struct {
+        const char* file;
+        const char* tag;
+    } places[] = {
+        {"work/Tool.exe", "cwd"},
+        {"win/TOOL.EXE", "windows"},
+        {"win/SYSTEM/tool.EXE", "system"},
+        {"bin/tool.exe", "path"},
+    };
+    for (const auto& p : places)
+        Program(p.file, p.tag);
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.tag);
         ASSERT_GE(WinExec("TOOL.EXE", SW_SHOWNORMAL), 32u);
         std::vector<std::string> got = Recorded();
         ASSERT_FALSE(got.empty());
-        EXPECT_EQ(got[0], tags[i]);
-        remove((dir / order[i]).c_str());
+        EXPECT_EQ(got[0], p.tag);
+        remove((dir / p.file).c_str());
     }
     EXPECT_EQ(WinExec("TOOL.EXE", SW_SHOWNORMAL), 2u);
 }

@@ -25,7 +25,7 @@ struct ProfileCase {
     const char* section;
     const char* key;
     int size;
-    const char* want;
+    std::string want;
 };
 
 const std::string kLongValue(5000, 'x');
@@ -55,7 +55,7 @@ const ProfileCase kCases[] = {
      "WhereAmI", 5, "ABCD"},
     {"default truncated too", "", "Locations", "WhereAmI", 6, "@@N@O"},
     {"over-long value", "[Locations]\nWhereAmI=" + kLongValue + "\n", "Locations", "WhereAmI", 500,
-     "499x"},
+     std::string(499, 'x')},
     {"unclosed section header", "[Locations\nWhereAmI=Q\n", "Locations", "WhereAmI", 500, "Q"},
     {"binary junk around",
      std::string("\x00\xff\xfe[\x01\n[Locations]\n\x00=\x7f\nWhereAmI=ok\n", 34), "Locations",
@@ -68,8 +68,7 @@ TEST_F(ProfileTest, TableOfFiles) {
     for (const ProfileCase& c : kCases) {
         SCOPED_TRACE(c.name);
         dir.Write("TAVREL.INI", c.content);
-        std::string want = c.want;
-        if (want == "499x") want = std::string(499, 'x');
+        const std::string& want = c.want;
         char buf[600];
         memset(buf, '#', sizeof buf);
         int n = GetPrivateProfileString(c.section, c.key, kMarker, buf, c.size, "tavrel.ini");
