@@ -21,6 +21,9 @@ class GrafEnvironment : public ::testing::Environment {
 #else
         setenv("ZOMRA_COLORS", "256", 1);
 #endif
+#ifdef ZOMRA_TEST_BOTTOMUP
+        setenv("ZOMRA_WING_BOTTOMUP", "1", 1);
+#endif
         setenv("ZOMRA_MODULES", ZOMRA_BIN_DIR, 1);
         WINGINIT();
         ASSERT_NE(WINGCREATEDC, nullptr) << "wing.dll not found in " ZOMRA_BIN_DIR;

@@ -384,6 +384,8 @@ TEST(PortRows, RowOrderFollowsTheModuleUnlessForced) {
         {"1", 1, 1},
         {"0", -1, 0},
     };
+    const char* was = getenv("ZOMRA_WING_BOTTOMUP");
+    const std::string saved = was ? was : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("recommend bottom-up ") + c.bottomUp + ", pref " +
                      std::to_string(c.pref));
@@ -395,7 +397,10 @@ TEST(PortRows, RowOrderFollowsTheModuleUnlessForced) {
         port.SetPixel(0, 0, 9);
         EXPECT_EQ(port.BaseAddr()[c.topDown ? 0 : 3 * 32], 9);
     }
-    unsetenv("ZOMRA_WING_BOTTOMUP");
+    if (was)
+        setenv("ZOMRA_WING_BOTTOMUP", saved.c_str(), 1);
+    else
+        unsetenv("ZOMRA_WING_BOTTOMUP");
 }
 
 TEST(PortRows, InvertingReversesRowsInMemory) {

@@ -36,6 +36,9 @@ class WindowTest : public ::testing::Test {
         screen.Show();
         ASSERT_NE(screen.MSScreen(), nullptr);
         ASSERT_EQ(port.Init(kW, kH), SUCCESS);
+#ifdef ZOMRA_TEST_BOTTOMUP
+        ASSERT_EQ(MSGRAFORIENT(port.MSGraf()), 0);
+#endif
         for (int y = 0; y < kH; y++)
             for (int x = 0; x < kW; x++)
                 port.SetPixel(short(x), short(y), short(10 + (x + 7 * y) % 230));
