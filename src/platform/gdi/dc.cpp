@@ -16,8 +16,9 @@ struct Contexts {
 };
 
 Contexts& C() {
-    static Contexts c;
-    return c;
+    // Never destroyed: objects of other modules release drawing objects at exit.
+    static Contexts* c = new Contexts;
+    return *c;
 }
 
 HDC NewDC(DCKind kind, HWND hwnd, bool client) {

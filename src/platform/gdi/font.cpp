@@ -63,8 +63,9 @@ struct Fonts {
 };
 
 Fonts& F() {
-    static Fonts f;
-    return f;
+    // Never destroyed: objects of other modules release drawing objects at exit.
+    static Fonts* f = new Fonts;
+    return *f;
 }
 
 FT_Library Library() {

@@ -20,8 +20,9 @@ struct Icons {
 };
 
 Icons& I() {
-    static Icons i;
-    return i;
+    // Never destroyed: objects of other modules release drawing objects at exit.
+    static Icons* i = new Icons;
+    return *i;
 }
 
 uint16_t Rd16(const uint8_t* p) {

@@ -16,8 +16,9 @@ struct Table {
 };
 
 Table& T() {
-    static Table t;
-    return t;
+    // Never destroyed: objects of other modules release drawing objects at exit.
+    static Table* t = new Table;
+    return *t;
 }
 
 HGDIOBJ MakeStockPen(int style, COLORREF color) {

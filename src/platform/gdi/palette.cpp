@@ -32,8 +32,9 @@ struct SystemPalette {
 };
 
 SystemPalette& S() {
-    static SystemPalette s;
-    return s;
+    // Never destroyed: objects of other modules release drawing objects at exit.
+    static SystemPalette* s = new SystemPalette;
+    return *s;
 }
 
 int StaticCount() {

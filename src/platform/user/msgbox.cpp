@@ -327,6 +327,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     std::string body = text ? text : "";
     int textW, textH;
     MeasureText(body, &textW, &textH);
+    // A text taller than the desktop is cut at its foot, as the box must fit on the screen.
+    int room = Metric(SM_CYSCREEN) - Metric(SM_CYCAPTION) - 4 * kMargin - kButtonH - 8;
+    textH = std::min(textH, room);
     bool icon = (style & MB_ICONMASK) != 0;
     int textX = kMargin + (icon ? kIcon + kMargin : 0);
     int rowW = int(buttons.size()) * kButtonW + int(buttons.size() - 1) * kButtonGap;

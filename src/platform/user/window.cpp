@@ -365,10 +365,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     WndClass* cls = FindClass(className);
     if (!cls) return 0;
     State& s = S();
+    // A child of the desktop is a top-level window; a child without a parent cannot be.
+    if ((style & WS_CHILD) && parent == s.desktop) style &= ~WS_CHILD;
+    if (parent == s.desktop) parent = 0;
     bool isChild = (style & WS_CHILD) != 0;
     HWND owner = 0;
     if (isChild) {
-        if (!FindAny(parent)) return 0;
+        if (!Find(parent)) return 0;
     } else {
         if (parent && !Find(parent)) return 0;
         if (Wnd* o = TopLevelOf(Find(parent))) owner = o->hwnd;

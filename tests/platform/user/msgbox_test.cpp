@@ -78,6 +78,27 @@ TEST_F(MessageBoxTest, BodyAndCaptionAreTheWindowsTexts) {
     EXPECT_EQ(body_, "Something went\nwrong");
 }
 
+TEST_F(MessageBoxTest, AnOverlongTextStillGivesABoxOnTheScreen) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line of a long report\n";
+    keys_ = {VK_RETURN};
+    next_ = 0;
+    owner_ = 0;
+    platform::SetIdleHook(
+        [](void*) -> bool {
+            if (HWND box = FindWindow(MESSAGEBOX_CLASS, nullptr)) {
+                RECT r;
+                GetWindowRect(box, &r);
+                EXPECT_GE(r.top, 0);
+                EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+            }
+            return GiveKey(nullptr);
+        },
+        nullptr);
+    EXPECT_EQ(MessageBox(0, text.c_str(), "Report", MB_OK), IDOK);
+}
+
 TEST_F(MessageBoxTest, OwnerIsDisabledWhileTheBoxIsUpAndActiveAgainAfter) {
     HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
     Pump();
