@@ -120,6 +120,8 @@ void UpdateSurface(Wnd* w) {
         // A minimised window keeps its pixels for when it is restored.
         Box box = SurfaceBoxFor(w);
         w->surfaceBox = box;
+        // Pixels come with the first showing: hidden daemon windows never need any.
+        if (!w->surface && !(w->style & WS_VISIBLE)) return;
         if (!w->surface) w->surface = std::make_unique<Surface>();
         Surface& s = *w->surface;
         int nw = box.Width(), nh = box.Height();
