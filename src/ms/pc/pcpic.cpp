@@ -167,18 +167,28 @@ int MSPICDECOMPRESS(const UChar* pPicDataIn, UChar paletteOffset, unsigned baseP
 
 namespace {
 
+// The GIF's bytes as giflib reads them: zero bytes right after the global colour table, which
+// some writers leave there, are passed over.
 struct GifSource {
     const UChar* data;
     size_t size;
     size_t pos;
+    size_t gapAt;  // where the zero bytes start
+    size_t gapEnd; // the first byte after them
 };
 
 int ReadGifBytes(GifFileType* gif, GifByteType* buf, int want) {
     GifSource* src = static_cast<GifSource*>(gif->UserData);
-    size_t n = Min(size_t(want), src->size - src->pos);
-    std::memcpy(buf, src->data + src->pos, n);
-    src->pos += n;
-    return int(n);
+    size_t done = 0;
+    while (done < size_t(want) && src->pos < src->size) {
+        if (src->pos == src->gapAt) src->pos = src->gapEnd;
+        size_t stop = src->pos < src->gapAt ? src->gapAt : src->size;
+        size_t n = Min(size_t(want) - done, stop - src->pos);
+        std::memcpy(buf + done, src->data + src->pos, n);
+        src->pos += n;
+        done += n;
+    }
+    return int(done);
 }
 
 void LogNamed(const char* text, const char* name) {
@@ -209,7 +219,14 @@ int GIFTOPICDATA(const UChar* pGif, size_t size, const char* name, std::vector<U
         LogNamed("Error: GIF contains no global color map - ", name);
         return 0;
     }
-    GifSource src = {pGif, size, 0};
+    GifSource src = {pGif, size, 0, size, size};
+    const size_t tableEnd = 13 + 3 * (size_t(2) << (pGif[10] & 7));
+    if (tableEnd < size) {
+        src.gapAt = tableEnd;
+        src.gapEnd = tableEnd;
+        while (src.gapEnd < size && pGif[src.gapEnd] == 0)
+            ++src.gapEnd;
+    }
     int err = 0;
     GifFileType* gif = DGifOpen(&src, ReadGifBytes, &err);
     if (!gif) {

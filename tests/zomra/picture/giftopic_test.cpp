@@ -94,6 +94,14 @@ TEST(GifToPic, LocalTablesAndExtensionsAreSkipped) {
     EXPECT_EQ(Decoded(pic), spec.pixels);
 }
 
+TEST(GifToPic, ZeroBytesAfterTheColourTableArePassedOver) {
+    GifSpec spec{8, 8, 8, Steps(8, 8, 256)};
+    std::vector<uint8_t> gif = MakeGif(spec), pic;
+    gif.insert(gif.begin() + 13 + 768, 3, 0);
+    ASSERT_EQ(GIFTOPICDATA(gif.data(), gif.size(), "zeros.gif", pic), 1);
+    EXPECT_EQ(Decoded(pic), spec.pixels);
+}
+
 TEST(GifToPic, RefusesWhatThePictureFormatCannotHold) {
     GifSpec plain{8, 8, 8, Steps(8, 8, 256)};
     const std::vector<uint8_t> good = MakeGif(plain);
