@@ -273,6 +273,33 @@ TEST_F(WindowsTest, DrawTargetsAreClippedByTheWindowTree) {
     EXPECT_EQ(Area(t.visible), 2000);
 }
 
+struct HitCase {
+    int x, y; // window coordinates
+    int expect;
+};
+
+TEST_F(WindowsTest, DefaultHitTestNamesThePartsOfTheFrame) {
+    // 200 × 120 with a sizing frame of 4, a caption band of 17 under it, boxes of 18.
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 400, 300);
+    HWND w = Make(WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
+                      WS_MAXIMIZEBOX | WS_VSCROLL,
+                  50, 40, 200, 120, top);
+    const HitCase kCases[] = {
+        {100, 60, HTCLIENT},    {100, 10, HTCAPTION},      {6, 10, HTSYSMENU},
+        {190, 10, HTMAXBUTTON}, {170, 10, HTMINBUTTON},    {1, 60, HTLEFT},
+        {198, 60, HTRIGHT},     {100, 1, HTTOP},           {100, 118, HTBOTTOM},
+        {1, 1, HTTOPLEFT},      {198, 118, HTBOTTOMRIGHT}, {190, 60, HTVSCROLL},
+        {-1, 60, HTNOWHERE},
+    };
+    for (const HitCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        RECT r;
+        GetWindowRect(w, &r);
+        LPARAM at = MAKELPARAM(r.left + c.x, r.top + c.y);
+        EXPECT_EQ(int16_t(SendMessage(w, WM_NCHITTEST, 0, at)), c.expect);
+    }
+}
+
 TEST_F(WindowsTest, FindWindowFindsTopLevelWindowsByClassAndTitle) {
     HWND w = CreateWindow(kClass, "Tavrel Launcher", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, 0, 0, 0,
                           nullptr);
