@@ -450,24 +450,29 @@ int RGBTree::rgbMatch(unsigned char r, unsigned char g, unsigned char b, short t
     if (!treeBuilt) return -1;
     UInt best = TAIL;
     Long smallest = 0x30000;
-    nVisit = 0;
-    nSp = 0;
-    Int lo[3], hi[3];
+    int lo[3], hi[3];
     lo[G] = Int(g - tv), hi[G] = Int(g + tv);
     lo[R] = Int(r - tv), hi[R] = Int(r + tv);
     lo[B] = Int(b - tv), hi[B] = Int(b + tv);
-    const UInt kStackPairs = sizeof nStack / sizeof nStack[0];
-    nStack[nSp++] = UInt(-1);
-    nStack[nSp++] = HEAD;
-    while (nSp > 0 && smallest != 0) {
-        UInt p = nStack[--nSp];
-        int k = Int(nStack[--nSp]);
-        UInt cur = pn[p].right;
-        while (cur != TAIL && smallest != 0) {
-            nVisit++;
+    // The walk works on locals: the nodes' links are of the stack's type, so stores into the
+    // members would have to be repeated after every node read.
+    const pNode* nodes = pn;
+    const UInt tail = TAIL;
+    UInt* stack = nStack;
+    const int kStackSize = int(sizeof nStack / sizeof nStack[0]);
+    int sp = 0;
+    int visits = 0;
+    stack[sp++] = UInt(-1);
+    stack[sp++] = HEAD;
+    while (sp > 0 && smallest != 0) {
+        const UInt p = stack[--sp];
+        int k = Int(stack[--sp]);
+        UInt cur = nodes[p].right;
+        while (cur != tail && smallest != 0) {
+            visits++;
             k = k >= B ? G : k + 1;
-            const pNode& node = pn[cur];
-            Int v = node.c[k];
+            const pNode& node = nodes[cur];
+            const int v = node.c[k];
             if (v <= lo[k]) {
                 cur = node.right;
             } else if (v > hi[k]) {
@@ -475,12 +480,12 @@ int RGBTree::rgbMatch(unsigned char r, unsigned char g, unsigned char b, short t
             } else {
                 // A full stack (only with a tolerance far above 32) leaves this node's right
                 // side unsearched rather than writing past the stack.
-                if (nSp + 2 <= kStackPairs) {
-                    nStack[nSp++] = UInt(k);
-                    nStack[nSp++] = cur;
+                if (sp + 2 <= kStackSize) {
+                    stack[sp++] = UInt(k);
+                    stack[sp++] = cur;
                 }
-                Long dr = node.c[R] - r, dg = node.c[G] - g, db = node.c[B] - b;
-                Long d = dr * dr + dg * dg + db * db;
+                const Long dr = node.c[R] - r, dg = node.c[G] - g, db = node.c[B] - b;
+                const Long d = dr * dr + dg * dg + db * db;
                 if (d < smallest) {
                     smallest = d;
                     best = cur;
@@ -489,6 +494,8 @@ int RGBTree::rgbMatch(unsigned char r, unsigned char g, unsigned char b, short t
             }
         }
     }
+    nSp = UInt(sp);
+    nVisit = UInt(visits);
     if (pn[best].index == -1) return 0;
     return pn[best].index + Int(offset);
 }

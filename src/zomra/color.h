@@ -99,7 +99,7 @@ struct pNode {
     UInt right;
 };
 
-// The colour search tree of one Match or Map call.
+// The colour search tree behind Match and Map, built from a block of colour triples.
 class RGBTree {
   public:
     // Components of a node, stored green, red, blue; node HEAD's right link is the root.
