@@ -162,6 +162,16 @@ void Reap(pid_t pid) {
     pthread_attr_destroy(&attr);
 }
 
+// Our environment for a started program, less the session script: a program built on this
+// platform must not replay our session.
+std::vector<char*> ChildEnvironment() {
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "ZOMRA_SCRIPT=", 13) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    return env;
+}
+
 // Starts argv[0] in `cwd` with none of our descriptors but the standard three, and reaps it when
 // it ends.
 UINT Spawn(const std::vector<std::string>& argv, const std::string& cwd) {
@@ -174,7 +184,8 @@ UINT Spawn(const std::vector<std::string>& argv, const std::string& cwd) {
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
-    int err = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+    std::vector<char*> env = ChildEnvironment();
+    int err = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return SpawnError(err);
     Reap(pid);

@@ -281,4 +281,22 @@ TEST_F(ExecTest, ChildGetsNoDescriptorsOfOursAndIsReaped) {
     EXPECT_EQ(Zombies(), 0);
 }
 
+TEST_F(ExecTest, ChildDoesNotInheritTheSessionScript) {
+    std::string record = dir / "record.txt";
+    std::string script = "#!/bin/sh\n{\n  printf 'env\\n'\n  pwd\n"
+                         "  printf '[%s][%s]\\n' \"${ZOMRA_SCRIPT-unset}\" \"$ZOMRA_CLOCK\"\n"
+                         "  printf 'END\\n'\n} > '" +
+                         record + "'\n";
+    chmod(dir.Write("work/ENV.EXE", script).c_str(), 0755);
+    setenv("ZOMRA_SCRIPT", "/tmp/session.txt", 1);
+    setenv("ZOMRA_CLOCK", "virtual", 1);
+    UINT result = WinExec("ENV.EXE", SW_SHOWNORMAL);
+    unsetenv("ZOMRA_SCRIPT");
+    unsetenv("ZOMRA_CLOCK");
+    ASSERT_GE(result, 32u);
+    std::vector<std::string> got = Recorded();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2], "[unset][virtual]");
+}
+
 } // namespace
