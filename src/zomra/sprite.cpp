@@ -1,0 +1,822 @@
+// Sprites: the scale tables and their cache, cutting sprites from ports, drawing them through the
+// row loops of the machine layer, colour changes, merging, and the stored form in files and
+// "SPRT" resources.
+#include "zomra/sprite.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "global/byteorder.h"
+#include "global/inline.h"
+#include "ms/mscolor.h"
+#include "ms/msspr.h"
+#include "zomra/color.h"
+#include "zomra/diskfile.h"
+#include "zomra/mem.h"
+#include "zomra/port.h"
+#include "zomra/rsrc.h"
+#include "zomra/task.h"
+#include "zomra/zomraerr.h"
+
+ScaleTable STCache[TABLECACHESIZE];
+Int sScaleNum = 1, sScaleDen = 1;
+Int* spSTable = nullptr;
+Int sScaleHorzNum = 1, sScaleHorzDen = 1;
+Int* spSHorzTable = nullptr;
+Int sScaleVertNum = 1, sScaleVertDen = 1;
+Int* spSVertTable = nullptr;
+
+namespace {
+
+const UChar kSprt[4] = {'S', 'P', 'R', 'T'};
+// hotX, hotY, grossRect, realRect, seeThru and the data size.
+constexpr Long kHeaderSize = 25;
+// No sprite file comes near this; a larger one is damaged rather than a reason to exhaust memory.
+constexpr Long kMaxFileSize = Long(1) << 26;
+
+enum DrawMode { kNormal, kMono, kStretch };
+
+// ---- scale tables -------------------------------------------------------------------------------
+
+// A tick count of 0 would tie with the entries that were never used.
+Long UseStamp() {
+    const Long t = Long(GetTicks());
+    return t > 0 ? t : 1;
+}
+
+void EnsureScales() {
+    if (!spSTable || !spSHorzTable || !spSVertTable) INITSCALETABLE();
+}
+
+// The cache entry for num:den, made if it is missing; `avoid` is never taken for a new one.
+int ChooseEntry(int num, int den, int avoid) {
+    for (int i = 0; i < TABLECACHESIZE; i++)
+        if (STCache[i].num == num && STCache[i].den == den) {
+            STCache[i].lastUsed = UseStamp();
+            return i;
+        }
+    int pick = -1;
+    for (int i = 0; i < TABLECACHESIZE; i++) {
+        if (i == avoid) continue;
+        if (pick < 0 || STCache[i].lastUsed <= STCache[pick].lastUsed) pick = i;
+    }
+    GENERATESCALETABLE(pick, num, den);
+    return pick;
+}
+
+// Entry d of the num:den table, continued past its end by the formulas it was made from.
+long TableAt(const Int* pTable, int num, int den, long d) {
+    if (d < MAXTABLESIZE) return pTable[d];
+    if (num >= den) return ((d + 1) * den + num - 1) / num - 1;
+    return (d * den + num - 1) / num;
+}
+
+// The first destination position from `from` on whose source is at least t.
+long FirstAtLeast(const Int* pTable, int num, int den, long from, long t) {
+    if (from < MAXTABLESIZE) {
+        const Int* p = std::lower_bound(pTable + from, pTable + MAXTABLESIZE, t,
+                                        [](Int e, long v) { return e < v; });
+        if (p != pTable + MAXTABLESIZE) return p - pTable;
+        from = MAXTABLESIZE;
+    }
+    const long i = num >= den ? t * num / den : (t - 1) * num / den + 1;
+    return i > from ? i : from;
+}
+
+// ---- rectangles and locks -----------------------------------------------------------------------
+
+tagRECT Intersect(long l, long t, long r, long b, const tagRECT& clip) {
+    tagRECT out;
+    out.left = Int(Max<long>(l, clip.left));
+    out.top = Int(Max<long>(t, clip.top));
+    out.right = Int(Min<long>(r, clip.right));
+    out.bottom = Int(Min<long>(b, clip.bottom));
+    return out;
+}
+
+bool IsEmpty(const tagRECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+bool FitsInt(long v) {
+    return v >= SHRT_MIN && v <= SHRT_MAX;
+}
+
+// Locks a port for one operation and leaves the lock state as it found it.
+class PortLock {
+  public:
+    PortLock(GRPort& port, const char* warning) : port_(port), wasLocked_(port.IsLocked()) {
+        if (!wasLocked_) {
+            GUI.Log(warning);
+            port_.Lock();
+        }
+    }
+    ~PortLock() {
+        if (!wasLocked_) port_.Unlock();
+    }
+    PortLock(const PortLock&) = delete;
+    PortLock& operator=(const PortLock&) = delete;
+
+  private:
+    GRPort& port_;
+    bool wasLocked_;
+};
+
+// The address of a block for one operation; the block's lock count is as before afterwards.
+class BlockLock {
+  public:
+    BlockLock(Handle h, UChar* pLocked)
+        : h_(h), p_(pLocked ? pLocked : static_cast<UChar*>(h ? HDLLOCK(h) : nullptr)),
+          locked_(!pLocked && p_) {}
+    ~BlockLock() {
+        if (locked_) HDLUNLOCK(h_);
+    }
+    BlockLock(const BlockLock&) = delete;
+    BlockLock& operator=(const BlockLock&) = delete;
+    UChar* get() const { return p_; }
+
+  private:
+    Handle h_;
+    UChar* p_;
+    bool locked_;
+};
+
+void PutPCInt(UChar* p, int v) {
+    p[0] = UChar(v & 0xFF);
+    p[1] = UChar((v >> 8) & 0xFF);
+}
+
+void PutPCLong(UChar* p, Long v) {
+    PutPCInt(p, int(v & 0xFFFF));
+    PutPCInt(p + 2, int((v >> 16) & 0xFFFF));
+}
+
+void PutPCRect(UChar* p, const tagRECT& r) {
+    PutPCInt(p, r.left);
+    PutPCInt(p + 2, r.top);
+    PutPCInt(p + 4, r.right);
+    PutPCInt(p + 6, r.bottom);
+}
+
+Int GetInt(const UChar* p) {
+    return Int(GetPCInt(PeekInt(p)));
+}
+
+// A row record of a data block, found by walking the records before it.
+struct RowSpan {
+    int skip;
+    int count;
+    const UChar* pixels;
+};
+
+// The row records of a block, one per row; false when the block does not hold `rows` records
+// whose pixels lie within `width` columns.
+bool WalkRows(const UChar* p, Long size, int rows, int width, RowSpan* pOut) {
+    Long at = 0;
+    for (int r = 0; r < rows; r++) {
+        if (size - at < 4) return false;
+        const int skip = GetInt(p + at), count = GetInt(p + at + 2);
+        if (skip < 0 || count < 0 || skip + count > width || size - at - 4 < count) return false;
+        if (pOut) pOut[r] = RowSpan{skip, count, p + at + 4};
+        at += 4 + count;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- global scale -------------------------------------------------------------------------------
+
+void INITSCALETABLE() {
+    for (ScaleTable& t : STCache) {
+        t.num = 0;
+        t.den = 0;
+        t.lastUsed = 0;
+    }
+    SETGLOBALSPRITESCALE(1, 1);
+    SETGLOBALDUALSPRITESCALE(1, 1, 1, 1);
+}
+
+void SETGLOBALSPRITESCALE(int num, int den) {
+    sScaleNum = Int(Max(Min(num, SHRT_MAX), 1));
+    sScaleDen = Int(Max(Min(den, SHRT_MAX), 1));
+    spSTable = STCache[ChooseEntry(sScaleNum, sScaleDen, -1)].STable;
+}
+
+void GETGLOBALSPRITESCALE(int* num, int* den) {
+    if (num) *num = sScaleNum;
+    if (den) *den = sScaleDen;
+}
+
+void SETGLOBALDUALSPRITESCALE(int numHorz, int denHorz, int numVert, int denVert) {
+    sScaleHorzNum = Int(Max(Min(numHorz, SHRT_MAX), 1));
+    sScaleHorzDen = Int(Max(Min(denHorz, SHRT_MAX), 1));
+    sScaleVertNum = Int(Max(Min(numVert, SHRT_MAX), 1));
+    sScaleVertDen = Int(Max(Min(denVert, SHRT_MAX), 1));
+    const int horz = ChooseEntry(sScaleHorzNum, sScaleHorzDen, -1);
+    spSHorzTable = STCache[horz].STable;
+    spSVertTable = STCache[ChooseEntry(sScaleVertNum, sScaleVertDen, horz)].STable;
+}
+
+// Counted in 32 bits, so that no scale a 16-bit value can name overflows the walk; entries past
+// the largest 16-bit value stay there (they lie beyond any sprite anyway).
+void GENERATESCALETABLE(int old, int scaleNum, int scaleDen) {
+    if (old < 0 || old >= TABLECACHESIZE) return;
+    ScaleTable& t = STCache[old];
+    const long num = Max(scaleNum, 1), den = Max(scaleDen, 1);
+    t.num = Int(num);
+    t.den = Int(den);
+    t.lastUsed = UseStamp();
+    long acc = num >= den ? num : 0, s = 0;
+    int d = 0;
+    while (d < MAXTABLESIZE) {
+        while ((num >= den ? acc >= den : acc >= 0) && d < MAXTABLESIZE) {
+            t.STable[d++] = Int(Min<long>(s, SHRT_MAX));
+            acc -= den;
+        }
+        acc += num;
+        s++;
+    }
+}
+
+int ScaleMult(int val, int tabOff, int roundup) {
+    EnsureScales();
+    return StretchScaleMult(val, tabOff, roundup, sScaleNum, sScaleDen, spSTable);
+}
+
+int StretchScaleMult(int val, int tabOff, int roundup, int num, int den, const Int* pTable) {
+    if (val == 0 || !pTable) return 0;
+    num = Max(num, 1);
+    den = Max(den, 1);
+    const long off = Max(tabOff, 0);
+    const long v = val < 0 ? -long(val) : long(val);
+    const long target = TableAt(pTable, num, den, off) + v;
+    long i = FirstAtLeast(pTable, num, den, off, target);
+    if (num < den && !roundup && TableAt(pTable, num, den, i) != target) i--;
+    const long n = i - off;
+    return int(val < 0 ? -n : n);
+}
+
+// ---- the sprite ---------------------------------------------------------------------------------
+
+Sprite::Sprite()
+    : grossRect{0, 0, 0, 0}, realRect{0, 0, 0, 0}, hotX(0), hotY(0), scaleNum(1), scaleDen(1),
+      seeThru(0), hData(0), pData(nullptr) {}
+
+Sprite::~Sprite() {
+    FreeData();
+}
+
+void Sprite::FreeData() {
+    Unlock();
+    if (hData) hData = Handle(DISPOSEHDL(hData));
+    hData = 0;
+}
+
+void Sprite::Dispose() {
+    FreeData();
+    grossRect = realRect = tagRECT{0, 0, 0, 0};
+    hotX = hotY = 0;
+    scaleNum = scaleDen = 1;
+    seeThru = 0;
+}
+
+void Sprite::Init(int x, int y, unsigned char sthru) {
+    Dispose();
+    grossRect = tagRECT{0, 0, Int(Max(Min(x, SHRT_MAX), 0)), Int(Max(Min(y, SHRT_MAX), 0))};
+    seeThru = sthru;
+}
+
+void* Sprite::Lock() {
+    if (!pData && hData) pData = static_cast<UChar*>(HDLLOCK(hData));
+    return pData;
+}
+
+void* Sprite::Unlock() {
+    if (pData) pData = static_cast<UChar*>(HDLUNLOCK(hData));
+    pData = nullptr;
+    return pData;
+}
+
+// ---- cutting ------------------------------------------------------------------------------------
+
+void Sprite::ExtractWith(GRPort& rfPort, int sThru, tagRECT* pRect) {
+    hData = ExtractSprite(rfPort, sThru, pRect);
+    Lock();
+}
+
+void Sprite::ExtractWith(GRPort& rfPort, int sThru, int x, int y, int w, int h) {
+    tagRECT r{Int(x), Int(y), Int(x + w), Int(y + h)};
+    ExtractWith(rfPort, sThru, &r);
+}
+
+// Every path leaves the old block freed, since the caller stores what comes back in hData.
+Handle Sprite::ExtractSprite(GRPort& rfPort, int sThru, tagRECT* pRect) {
+    tagRECT clip;
+    rfPort.GetClip(&clip);
+    const tagRECT g = pRect ? Intersect(pRect->left, pRect->top, pRect->right, pRect->bottom, clip)
+                            : tagRECT{0, 0, 0, 0};
+    PortLock lock(rfPort, "Warning: Port not locked on Sprite Extract");
+    if (IsEmpty(g) || !rfPort.BaseAddr()) {
+        GUI.Log("Error: Sprite Extract Illegal Pixel Mapping (x,y)", g.left, g.top);
+        FreeData();
+        return 0;
+    }
+    const int w = RectWidth(g), h = RectHeight(g);
+    const int key = sThru == NORMSEETHRU ? *rfPort.PixelMap(g.left, g.top)
+                    : sThru == NOSEETHRU ? -1
+                                         : (sThru & 0xFF);
+    auto rowOf = [&](int r) { return rfPort.PixelMap(g.left, Int(g.top + r)); };
+    auto opaque = [&](const UChar* row, int& first, int& last) {
+        first = 0;
+        while (first < w && row[first] == key)
+            first++;
+        if (first == w) return false;
+        last = w - 1;
+        while (row[last] == key)
+            last--;
+        return true;
+    };
+
+    int top = 0, bottom = h - 1, first, last;
+    while (top < h && !opaque(rowOf(top), first, last))
+        top++;
+    hotX = hotY = 0;
+    grossRect = tagRECT{0, 0, Int(w), Int(h)};
+    seeThru = UChar(key < 0 ? 0 : key);
+    if (top == h) {
+        realRect = tagRECT{0, 0, 0, 0};
+        FreeData();
+        return 0;
+    }
+    while (!opaque(rowOf(bottom), first, last))
+        bottom--;
+
+    const int rows = bottom - top + 1;
+    Int* pSkip = static_cast<Int*>(std::malloc(sizeof(Int) * 2 * size_t(rows)));
+    if (!pSkip) {
+        GUI.Log("Error: Unable to allocate scan line tables in ExtractSprite");
+        FreeData();
+        return 0;
+    }
+    Int* pCount = pSkip + rows;
+    int minSkip = w, maxEnd = 0;
+    Long size = 4 * Long(rows) + 4;
+    for (int r = 0; r < rows; r++) {
+        if (opaque(rowOf(top + r), first, last)) {
+            pSkip[r] = Int(first);
+            pCount[r] = Int(last + 1 - first);
+            minSkip = Min(minSkip, first);
+            maxEnd = Max(maxEnd, last + 1);
+        } else {
+            pSkip[r] = pCount[r] = 0;
+        }
+        size += pCount[r];
+    }
+
+    FreeData();
+    const Handle hNew = ALLOCATEHANDLE(size);
+    UChar* p = hNew ? static_cast<UChar*>(HDLLOCK(hNew)) : nullptr;
+    if (!p) {
+        GUI.Log("Error: Couldn't allocate memory for sprite data of size", long(size));
+        if (hNew) DISPOSEHDL(hNew);
+        std::free(pSkip);
+        return 0;
+    }
+    realRect = tagRECT{Int(minSkip), Int(top), Int(maxEnd), Int(bottom + 1)};
+    UChar* out = p;
+    for (int r = 0; r < rows; r++) {
+        PutPCInt(out, pSkip[r]);
+        PutPCInt(out + 2, pCount[r]);
+        std::memcpy(out + 4, rowOf(top + r) + pSkip[r], size_t(pCount[r]));
+        out += 4 + pCount[r];
+    }
+    std::memset(out, 0, 4);
+    HDLUNLOCK(hNew);
+    std::free(pSkip);
+    return hNew;
+}
+
+// The whole area enclosed by the border pixels around (x, y), in image rows whatever the
+// bitmap's row order; the clip rectangle stands in for a border that is missing on a side.
+void Sprite::Extract(GRPort& rfPort, unsigned char seeThru, unsigned char border, int x, int y) {
+    PortLock lock(rfPort, "Warning: Port not locked on Sprite Extract");
+    tagRECT clip;
+    rfPort.GetClip(&clip);
+    tagRECT area{0, 0, 0, 0};
+    if (rfPort.BaseAddr() && FitsInt(x) && FitsInt(y) && rfPort.InClip(Int(x), Int(y))) {
+        auto at = [&](int px, int py) { return *rfPort.PixelMap(Int(px), Int(py)); };
+        int l = x, r = x, t = y, b = y;
+        while (r < clip.right && at(r, y) != border)
+            r++;
+        while (l >= clip.left && at(l, y) != border)
+            l--;
+        while (b < clip.bottom && at(x, b) != border)
+            b++;
+        while (t >= clip.top && at(x, t) != border)
+            t--;
+        area = tagRECT{Int(l + 1), Int(t + 1), Int(r), Int(b)};
+    } else {
+        area = tagRECT{Int(Max(Min(x, SHRT_MAX), SHRT_MIN)), Int(Max(Min(y, SHRT_MAX), SHRT_MIN)),
+                       0, 0};
+        area.right = area.left;
+        area.bottom = area.top;
+    }
+    ExtractWith(rfPort, seeThru, &area);
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+tagRECT Sprite::DrawSprite(GRPort& rfPort, int sThru, int x, int y) {
+    return DrawWith(rfPort, sThru, x, y, kNormal, 0);
+}
+
+tagRECT Sprite::DrawMonoSprite(GRPort& rfPort, int sThru, int x, int y, UChar color) {
+    return DrawWith(rfPort, sThru, x, y, kMono, color);
+}
+
+tagRECT Sprite::DrawStretchSprite(GRPort& rfPort, int sThru, int x, int y) {
+    return DrawWith(rfPort, sThru, x, y, kStretch, 0);
+}
+
+tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UChar color) {
+    const tagRECT none{0, 0, 0, 0};
+    EnsureScales();
+    const bool stretch = mode == kStretch;
+    const int numH = stretch ? sScaleHorzNum : sScaleNum,
+              denH = stretch ? sScaleHorzDen : sScaleDen;
+    const int numV = stretch ? sScaleVertNum : sScaleNum,
+              denV = stretch ? sScaleVertDen : sScaleDen;
+    const Int* pH = stretch ? spSHorzTable : spSTable;
+    const Int* pV = stretch ? spSVertTable : spSTable;
+
+    if (Long(GrossWidth()) * numH / denH > MAXTABLESIZE ||
+        Long(GrossHeight()) * numV / denV > MAXTABLESIZE) {
+        GUI.Log("Error: Sprite size exceeds scale table size");
+        return none;
+    }
+    const int dxOff = realRect.left - grossRect.left, dyOff = realRect.top - grossRect.top;
+    if (!hData || dxOff < 0 || dyOff < 0 || RealWidth() <= 0 || RealHeight() <= 0) return none;
+
+    const int hDiff = StretchScaleMult(dxOff, 0, 1, numH, denH, pH);
+    const int vDiff = StretchScaleMult(dyOff, 0, 1, numV, denV, pV);
+    const long tlX = long(x) + StretchScaleMult(hotX, 0, 0, numH, denH, pH) + hDiff;
+    const long tlY = long(y) + StretchScaleMult(hotY, 0, 0, numV, denV, pV) + vDiff;
+    // Destination pixels past the tables' end have no source pixel to show.
+    const int dw =
+        Min(StretchScaleMult(RealWidth(), hDiff, 0, numH, denH, pH), MAXTABLESIZE - hDiff);
+    const int dh =
+        Min(StretchScaleMult(RealHeight(), vDiff, 0, numV, denV, pV), MAXTABLESIZE - vDiff);
+    if (dw <= 0 || dh <= 0) return none;
+
+    tagRECT clip;
+    rfPort.GetClip(&clip);
+    const tagRECT r = Intersect(tlX, tlY, tlX + dw, tlY + dh, clip);
+    if (IsEmpty(r)) return none;
+
+    PortLock lock(rfPort, "Warning: Port not locked on Sprite Draw");
+    BlockLock data(hData, pData);
+    if (!rfPort.BaseAddr() || !rfPort.MSGraf() || !data.get()) return none;
+
+    SprBlit b;
+    b.pData = data.get();
+    b.nRows = Int(RealHeight());
+    b.pBase = rfPort.BaseAddr();
+    b.stride = rfPort.MSGraf()->topDown ? rfPort.RowBytes() : -Long(rfPort.RowBytes());
+    b.portHeight = Int(rfPort.Height());
+    b.pHorz = pH;
+    b.pVert = pV;
+    b.key = sThru == NORMSEETHRU ? seeThru : sThru == NOSEETHRU ? kSprNoKey : (sThru & 0xFF);
+    b.tlX = r.left;
+    b.tlY = r.top;
+    b.width = RectWidth(r);
+    b.height = RectHeight(r);
+    b.xClip = Int(r.left - tlX);
+    b.yClip = Int(r.top - tlY);
+    b.dxOff = Int(dxOff);
+    b.dyOff = Int(dyOff);
+    b.hDiff = Int(hDiff);
+    b.vDiff = Int(vDiff);
+    if (mode == kMono)
+        DRAWMONOSPRITEASM(b, color);
+    else if (stretch)
+        DRAWSTRETCHSPRITEASM(b);
+    else
+        DRAWSPRITEASM(b);
+    return r;
+}
+
+// ---- colour changes -----------------------------------------------------------------------------
+
+template <typename F> void Sprite::ForEachRow(F visit) {
+    if (!hData) return;
+    const bool wasLocked = pData != nullptr;
+    if (!wasLocked) {
+        GUI.Log("Warning: Sprite not locked in ChangeColor");
+        Lock();
+    }
+    UChar* p = pData;
+    for (int r = 0; p && r < RealHeight(); r++) {
+        const int count = GetInt(p + 2);
+        visit(p + 4, count);
+        p += 4 + count;
+    }
+    if (!wasLocked) Unlock();
+}
+
+void Sprite::ChangeColor(unsigned char src, unsigned char dst) {
+    ForEachRow([&](UChar* px, int n) {
+        for (int i = 0; i < n; i++)
+            if (px[i] == src) px[i] = dst;
+    });
+}
+
+// Only values offset … offset + count − 1 are looked up, so the map needs no more entries.
+void Sprite::Remap(unsigned char* pMap, int offset, int count) {
+    if (!pMap || count <= 0) return;
+    auto mapped = [&](int v) { return v >= offset && v - offset < count; };
+    ForEachRow([&](UChar* px, int n) {
+        for (int i = 0; i < n; i++)
+            if (mapped(px[i])) px[i] = pMap[px[i] - offset];
+    });
+    if (hData && mapped(seeThru)) seeThru = pMap[seeThru - offset];
+}
+
+// ---- combining ----------------------------------------------------------------------------------
+
+// Both sprites are placed in rfDst's coordinates (this one moved by x, y); every row spans the
+// pixels of both, this sprite's opaque pixels on top, and the gaps hold rfDst's transparent
+// colour. Byte skips count from the new gross rectangle's left edge, as drawing expects.
+void Sprite::CopySprite(Sprite& rfDst, int x, int y) {
+    if (!hData) return;
+    const bool merge = rfDst.hData != 0;
+    tagRECT gross, real;
+    const Handle hNew = MergeBlock(rfDst, x, y, &gross, &real);
+    if (!hNew) return;
+    // A gross rectangle that grew to the left or upwards moves the hot spot along, so that the
+    // old pixels stay where they were drawn.
+    const int baseL = merge ? rfDst.grossRect.left : grossRect.left;
+    const int baseT = merge ? rfDst.grossRect.top : grossRect.top;
+    const int hx = (merge ? rfDst.hotX : hotX + x) + gross.left - baseL;
+    const int hy = (merge ? rfDst.hotY : hotY + y) + gross.top - baseT;
+    if (!merge) {
+        rfDst.scaleNum = scaleNum;
+        rfDst.scaleDen = scaleDen;
+        rfDst.seeThru = seeThru;
+    }
+    rfDst.FreeData();
+    rfDst.hData = hNew;
+    rfDst.grossRect = gross;
+    rfDst.realRect = real;
+    rfDst.hotX = Int(hx);
+    rfDst.hotY = Int(hy);
+    rfDst.Lock();
+}
+
+// The merged block, or 0 when it cannot be made; both sprites' blocks are as they were.
+Handle Sprite::MergeBlock(Sprite& rfDst, int x, int y, tagRECT* pGross, tagRECT* pReal) {
+    const bool merge = rfDst.hData != 0;
+    BlockLock src(hData, pData);
+    BlockLock dst(rfDst.hData, rfDst.pData);
+    if (!src.get() || (merge && !dst.get())) return 0;
+
+    const long bl = long(realRect.left) + x, bt = long(realRect.top) + y;
+    const long br = long(realRect.right) + x, bb = long(realRect.bottom) + y;
+    long rl = bl, rt = bt, rr = br, rb = bb;
+    long gl = grossRect.left, gt = grossRect.top;
+    long gr = long(grossRect.right) + x, gb = long(grossRect.bottom) + y;
+    if (merge) {
+        rl = Min<long>(rl, rfDst.realRect.left);
+        rt = Min<long>(rt, rfDst.realRect.top);
+        rr = Max<long>(rr, rfDst.realRect.right);
+        rb = Max<long>(rb, rfDst.realRect.bottom);
+        gl = rfDst.grossRect.left;
+        gt = rfDst.grossRect.top;
+        gr = rfDst.grossRect.right;
+        gb = rfDst.grossRect.bottom;
+    }
+    gl = Min(gl, rl);
+    gt = Min(gt, rt);
+    gr = Max(gr, rr);
+    gb = Max(gb, rb);
+    if (!FitsInt(gl) || !FitsInt(gt) || !FitsInt(gr) || !FitsInt(gb) || !FitsInt(gr - gl) ||
+        !FitsInt(gb - gt))
+        return 0;
+
+    const int rows = int(rb - rt), width = int(rr - rl);
+    const int srcRows = RealHeight(), dstRows = merge ? rfDst.RealHeight() : 0;
+    RowSpan* spans =
+        static_cast<RowSpan*>(std::malloc(sizeof(RowSpan) * size_t(srcRows + dstRows)));
+    UChar* line = static_cast<UChar*>(std::malloc(size_t(Max(width, 1))));
+    RowSpan* dstSpans = spans + srcRows;
+    const Long srcSize = BLOCKSIZE(hData), dstSize = merge ? BLOCKSIZE(rfDst.hData) : 0;
+    if (!spans || !line || !WalkRows(src.get(), srcSize, srcRows, GrossWidth(), spans) ||
+        (merge && !WalkRows(dst.get(), dstSize, dstRows, rfDst.GrossWidth(), dstSpans))) {
+        std::free(spans);
+        std::free(line);
+        return 0;
+    }
+
+    // A row's extent in absolute columns, or false when the sprite has no pixel in it.
+    auto srcRow = [&](long row, long& from, long& to, const RowSpan*& s) {
+        const long i = row - bt;
+        if (i < 0 || i >= srcRows || spans[i].count == 0) return false;
+        s = &spans[i];
+        from = grossRect.left + long(x) + s->skip;
+        to = from + s->count;
+        return true;
+    };
+    auto dstRow = [&](long row, long& from, long& to, const RowSpan*& s) {
+        const long i = row - rfDst.realRect.top;
+        if (!merge || i < 0 || i >= dstRows || dstSpans[i].count == 0) return false;
+        s = &dstSpans[i];
+        from = rfDst.grossRect.left + long(s->skip);
+        to = from + s->count;
+        return true;
+    };
+
+    Long size = 4 * Long(rows) + 4;
+    for (long row = rt; row < rb; row++) {
+        long f1 = 0, t1 = 0, f2 = 0, t2 = 0;
+        const RowSpan* s;
+        const bool a = srcRow(row, f1, t1, s), b = dstRow(row, f2, t2, s);
+        if (a || b) size += (a && b) ? Max(t1, t2) - Min(f1, f2) : (a ? t1 - f1 : t2 - f2);
+    }
+    const Handle hNew = ALLOCATEHANDLE(size);
+    UChar* out = hNew ? static_cast<UChar*>(HDLLOCK(hNew)) : nullptr;
+    if (!out) {
+        if (hNew) DISPOSEHDL(hNew);
+        std::free(spans);
+        std::free(line);
+        return 0;
+    }
+    const UChar fill = merge ? rfDst.seeThru : seeThru;
+    for (long row = rt; row < rb; row++) {
+        long f1 = 0, t1 = 0, f2 = 0, t2 = 0;
+        const RowSpan *s1 = nullptr, *s2 = nullptr;
+        const bool a = srcRow(row, f1, t1, s1), b = dstRow(row, f2, t2, s2);
+        const long from = a && b ? Min(f1, f2) : a ? f1 : f2;
+        const long to = a && b ? Max(t1, t2) : a ? t1 : t2;
+        const int n = (a || b) ? int(to - from) : 0;
+        std::memset(line, fill, size_t(n));
+        if (b) std::memcpy(line + (f2 - from), s2->pixels, size_t(s2->count));
+        if (a)
+            for (int i = 0; i < s1->count; i++)
+                if (!merge || s1->pixels[i] != seeThru) line[f1 - from + i] = s1->pixels[i];
+        PutPCInt(out, n ? int(from - gl) : 0);
+        PutPCInt(out + 2, n);
+        std::memcpy(out + 4, line, size_t(n));
+        out += 4 + n;
+    }
+    std::memset(out, 0, 4);
+    HDLUNLOCK(hNew);
+    std::free(spans);
+    std::free(line);
+    *pGross = tagRECT{Int(gl), Int(gt), Int(gr), Int(gb)};
+    *pReal = tagRECT{Int(rl), Int(rt), Int(rr), Int(rb)};
+    return hNew;
+}
+
+// ---- the stored form ----------------------------------------------------------------------------
+
+SResult Sprite::Read(const UChar* pBytes, Long size, int offset, int count, CTable* pCTab) {
+    if (!pBytes || size < kHeaderSize) return FAILED;
+    tagRECT gross, real;
+    GetPCRect(&gross, pBytes + 4);
+    GetPCRect(&real, pBytes + 12);
+    const Long n = Long(GetPCLong(PeekLong(pBytes + 21)));
+    if (n < 0 || n > size - kHeaderSize) return FAILED;
+    const UChar* pBlock = pBytes + kHeaderSize;
+    if (gross.right < gross.left || gross.bottom < gross.top) return FAILED;
+    const bool blank = real.right <= real.left || real.bottom <= real.top;
+    if (!blank && (real.left < gross.left || real.top < gross.top || real.right > gross.right ||
+                   real.bottom > gross.bottom ||
+                   !WalkRows(pBlock, n, RectHeight(real), RectWidth(gross), nullptr)))
+        return FAILED;
+
+    UChar colors[PALMAX];
+    int first = 0, stored = 0;
+    if (pCTab) {
+        const Long at = kHeaderSize + n;
+        if (size - at < 4) return FAILED;
+        first = GetInt(pBytes + at);
+        stored = GetInt(pBytes + at + 2);
+        if (stored < 0 || stored > DACMAX || size - at - 4 < 3 * Long(stored)) return FAILED;
+        std::memcpy(colors, pBytes + at + 4, size_t(3 * stored));
+    }
+
+    Handle hNew = 0;
+    if (!blank && n > 0) {
+        hNew = ALLOCATEHANDLE(n);
+        UChar* p = hNew ? static_cast<UChar*>(HDLLOCK(hNew)) : nullptr;
+        if (!p) {
+            GUI.Log("Error: Couldn't allocate memory for sprite data of size", long(n));
+            if (hNew) DISPOSEHDL(hNew);
+            return FAILED;
+        }
+        std::memcpy(p, pBlock, size_t(n));
+        HDLUNLOCK(hNew);
+    }
+    Dispose();
+    hotX = Int(GetPCInt(PeekInt(pBytes)));
+    hotY = Int(GetPCInt(PeekInt(pBytes + 2)));
+    grossRect = gross;
+    realRect = blank ? tagRECT{0, 0, 0, 0} : real;
+    seeThru = pBytes[20];
+    hData = hNew;
+    Lock();
+    if (pCTab) {
+        if (offset == -1 || count == -1) {
+            offset = first;
+            count = stored;
+        }
+        pCTab->Fill(Int(offset), Int(Min(count, stored)), colors);
+    }
+    return SUCCESS;
+}
+
+SResult Sprite::Init(unsigned ID) {
+    return ReadResource(ID, 0, 0, nullptr);
+}
+
+SResult Sprite::Init(unsigned ID, int offset, int count, CTable& rfCTab) {
+    return ReadResource(ID, offset, count, &rfCTab);
+}
+
+SResult Sprite::ReadResource(unsigned ID, int offset, int count, CTable* pCTab) {
+    const UInt hRes = GetRes(kSprt, UInt(ID));
+    if (!hRes) {
+        GUI.Log("Error: SPRT resource not found - ", long(ID));
+        return FAILED;
+    }
+    const UChar* p = static_cast<const UChar*>(LockRes(hRes));
+    const SResult result = Read(p, MSGETRSRCSIZE(hRes), offset, count, pCTab);
+    if (!result) GUI.Log("Error: SPRT resource damaged - ", long(ID));
+    UnlockRes(hRes);
+    ReleaseRes(hRes);
+    return result;
+}
+
+SResult Sprite::Load(const char* pName) {
+    return ReadFile(pName, 0, 0, nullptr);
+}
+
+SResult Sprite::Load(const char* pName, int offset, int nColors, CTable& rfCTab) {
+    return ReadFile(pName, offset, nColors, &rfCTab);
+}
+
+SResult Sprite::ReadFile(const char* pName, int offset, int count, CTable* pCTab) {
+    DiskFile file;
+    if (!pName || !file.Open(pName)) return FAILED;
+    const Long size = file.Size();
+    SResult result = FAILED;
+    if (size >= kHeaderSize && size <= kMaxFileSize) {
+        const Handle hBuf = ALLOCATEHANDLE(size);
+        UChar* p = hBuf ? static_cast<UChar*>(HDLLOCK(hBuf)) : nullptr;
+        if (p && file.Read(p, size)) result = Read(p, size, offset, count, pCTab);
+        if (hBuf) {
+            HDLUNLOCK(hBuf);
+            DISPOSEHDL(hBuf);
+        }
+    }
+    file.Close();
+    if (!result) GUI.Log("Error: Sprite file damaged - ", const_cast<char*>(pName));
+    return result;
+}
+
+SResult Sprite::Save(const char* pName) {
+    return WriteFile(pName, 0, 0, nullptr);
+}
+
+SResult Sprite::Save(const char* pName, int offset, int nColors, CTable& rfCTab) {
+    return WriteFile(pName, offset, nColors, &rfCTab);
+}
+
+SResult Sprite::WriteFile(const char* pName, int offset, int nColors, CTable* pCTab) {
+    DiskFile file;
+    if (!pName || !file.New(pName)) return FAILED;
+    BlockLock data(hData, pData);
+    const Long n = data.get() ? BLOCKSIZE(hData) : 0;
+    UChar head[kHeaderSize];
+    PutPCInt(head, hotX);
+    PutPCInt(head + 2, hotY);
+    PutPCRect(head + 4, grossRect);
+    PutPCRect(head + 12, realRect);
+    head[20] = seeThru;
+    PutPCLong(head + 21, n);
+    bool ok = file.Write(head, kHeaderSize) && (n == 0 || file.Write(data.get(), n));
+    if (pCTab) {
+        Int o = Int(Max(Min(offset, SHRT_MAX), SHRT_MIN));
+        Int c = Int(Max(Min(nColors, SHRT_MAX), 0));
+        MSCLIPRANGE(o, c);
+        UChar colors[4 + PALMAX];
+        PutPCInt(colors, o);
+        PutPCInt(colors + 2, c);
+        MSCOPYRAWCOLORS(pCTab->MS(), colors + 4, o, c);
+        ok = file.Write(colors, 4 + 3 * Long(c)) && ok;
+    }
+    file.Close();
+    return ok ? SUCCESS : FAILED;
+}
