@@ -49,7 +49,10 @@ class GRPort {
         return rClip.left <= x && x < rClip.right && rClip.top <= y && y < rClip.bottom;
     }
 
-    UChar* PixelMap(short x, short y) const { return pBaseAddr + pRows[y] + x; }
+    // No range checks; null while the port is unlocked.
+    UChar* PixelMap(short x, short y) const {
+        return pBaseAddr ? pBaseAddr + pRows[y] + x : nullptr;
+    }
     UChar* NextScanLine(UChar* p) const { return p + Stride(); }
     UChar* PrevScanLine(UChar* p) const { return p - Stride(); }
     int GetPixel(short x, short y);
