@@ -1,7 +1,5 @@
-// Graphics ports on the platform: each port's pixels are an off-screen bitmap
-// of the WinG service with its own drawing context; lines and text go through
-// the platform's drawing into it. Also the four pixel primitives, which address
-// the bitmap memory themselves.
+// Graphics ports on the platform: each port's pixels are an off-screen bitmap of the WinG service
+// with its own drawing context; lines and text go through the platform's drawing into it.
 #include <cstring>
 
 #include "global/inline.h"
@@ -45,8 +43,7 @@ COLORREF TableColor(MSGrafPort* p, UChar index) {
     return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
 }
 
-// Selects the font and the current drawing colour into the port's context for
-// one text output.
+// Selects the font and the current drawing colour into the port's context for one text output.
 class TextSetup {
   public:
     TextSetup(MSGrafPort* p, MSFontHdl hFont) : p_(p) {
@@ -70,15 +67,13 @@ RECT ToRECT(const tagRECT& r) {
 
 } // namespace
 
-// ---- bitmaps
-// ---------------------------------------------------------------------------------
+// ---- bitmaps ------------------------------------------------------------------------------------
 
 MSGrafPort* MSINITGRAF(tagRECT* pRect) {
     if (!pRect) return nullptr;
     const int w = RectWidth(*pRect), h = RectHeight(*pRect);
     if (w <= 0 || h <= 0) return nullptr;
-    // Without the off-screen bitmap service there is nothing to call; the port
-    // stays empty.
+    // Without the off-screen bitmap service there is nothing to call; the port stays empty.
     HDC hdc = WINGCREATEDC && WINGCREATEBITMAP && WINGRECOMMENDDIBFORMAT ? WINGCREATEDC() : 0;
     if (!hdc) {
         GUI.Log("Error: Unable to create DC in MSInitGraf");
@@ -175,8 +170,7 @@ void MSINVERTGRAF(MSGrafPort* p) {
     if (hRow) MSDISPOSEHANDLE(hRow);
 }
 
-// ---- colour tables of bitmaps
-// ------------------------------------------------------------------
+// ---- colour tables of bitmaps -------------------------------------------------------------------
 
 void MSSETGRAFCOLORS(MSGrafPort* p, CTable& rfCTab, short start, short count) {
     Int s = start, n = count;
@@ -216,8 +210,7 @@ void MSSYNCTABLEWITHPALETTE(MSGrafPort* p, MSPalHandle hPal) {
     WINGSETDIBCOLORTABLE(p->hDC, 0, DACMAX, colors);
 }
 
-// ---- lines and clipping
-// ------------------------------------------------------------------------
+// ---- lines and clipping -------------------------------------------------------------------------
 
 void MSDRAWLINE(MSGrafPort* p, short x0, short y0, short x1, short y1) {
     if (!p) return;
@@ -231,8 +224,7 @@ void MSDRAWLINE(MSGrafPort* p, short x0, short y0, short x1, short y1) {
 
 void MSSETCLIP(MSGrafPort*, tagRECT*) {}
 
-// ---- copies to windows and ports
-// ---------------------------------------------------------------
+// ---- copies to windows and ports ----------------------------------------------------------------
 
 void MSBITBLT(MSGrafPort* p, short sx, short sy, short w, short h, MSScreenPort* pScreen, short dx,
               short dy) {
@@ -271,8 +263,7 @@ void MSDOBADTHINGSMAN(MSGrafPort* p, tagRECT* pRect) {
     DeleteObject(bmp);
 }
 
-// ---- text
-// --------------------------------------------------------------------------------------
+// ---- text ---------------------------------------------------------------------------------------
 
 void MSDRAWSTRING(MSGrafPort* p, MSFontHdl hFont, const char* s, short x, short y, tagRECT* pClip,
                   TextJust tj) {
