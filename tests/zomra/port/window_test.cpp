@@ -31,6 +31,9 @@ class WindowTest : public ::testing::Test {
             data[3 * k + 1] = UChar(k * 3);
             data[3 * k + 2] = UChar(255 - k);
         }
+        // Entries equal to static colours must still keep slots of their own.
+        for (int k : {90, 91})
+            data[3 * k] = data[3 * k + 1] = data[3 * k + 2] = k == 90 ? 255 : 0;
         table.Fill(10, 230, data);
         screen.Init("Port test", SWS_DEFAULT, 20, 20, kW, kH, table);
         screen.Show();
@@ -93,10 +96,9 @@ TEST_F(WindowTest, CopyShowsExactlyThePortInTheTableColours) {
     // On the palette display the table maps one to one onto the hardware palette, so the
     // window holds the port's own indices.
     if (GPALETTEDEV != 1) return;
-    for (int y = 0; y < kH; y += 5)
-        for (int x = 0; x < kW; x += 3) {
-            EXPECT_EQ(ShownIndex(x, y), port.GetPixel(short(x), short(y)));
-        }
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++)
+            ASSERT_EQ(ShownIndex(x, y), port.GetPixel(short(x), short(y))) << x << "," << y;
 }
 
 TEST_F(WindowTest, PartialCopyLandsAtTheDestinationCorner) {
