@@ -7,15 +7,13 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/toolhelp/toolhelp.h"
+#include "platform/user/user.h"
 
 namespace {
 
-// The one place the error box is shown: title and text to the standard error stream until the
-// window manager's MessageBox(0, text, title, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL) can take
-// its place.
+// The error box: task-modal, so the program's windows wait until the user has read it.
 void ShowErrorBox(const char* title, const char* text) {
-    fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
-    fflush(stderr);
+    MessageBox(0, text ? text : "", title ? title : "", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 
 } // namespace

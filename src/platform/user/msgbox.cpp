@@ -7,6 +7,7 @@
 //   and button texts in the system font, sized to the text, an icon mark for the MB_ICON styles.
 //   The icons are the drawing services' stock icons.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -385,6 +386,14 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
         while (!st.answer && IsWindow(box)) {
             MSG m;
             if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+                if (!InputCanArrive()) {
+                    // Nobody can see or answer the box (a headless program without a session
+                    // script): say what it said and take its default answer.
+                    fprintf(stderr, "%s\n%s\n", caption ? caption : "Error", body.c_str());
+                    fflush(stderr);
+                    if (!st.buttons.empty()) st.answer = GetDlgCtrlID(st.buttons[st.defaultButton]);
+                    break;
+                }
                 WaitMessage();
                 continue;
             }

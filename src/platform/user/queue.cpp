@@ -231,6 +231,10 @@ void SetIdleHook(bool (*hook)(void* ctx), void* ctx) {
     q.idleCtx = ctx;
 }
 
+bool wm::InputCanArrive() {
+    return (platform::CurrentDisplay().Caps() & platform::DISPLAY_REAL_INPUT) || Q().idleHook;
+}
+
 uint32_t NextWindowTimerDue() {
     uint32_t best = UINT32_MAX;
     bool any = false;

@@ -173,6 +173,8 @@ void InvalidateNonClient(Wnd* w);
 void InvalidateUncovered(Wnd* parent, const Box& parentClientBox);
 void DropUpdate(Wnd* w);
 void PresentAll();
+// Someone can still give input: a person at a real display, or a session script.
+bool InputCanArrive();
 void PresentTop(Wnd* top);
 bool FindPaintWindow(HWND filter, HWND* out);
 // Fills a window's rectangle (client or window coordinates) with a hardware palette index,

@@ -73,6 +73,15 @@ TEST_F(MessageBoxTest, ReturnEscapeAndTabGiveTheExpectedAnswers) {
     }
 }
 
+TEST_F(MessageBoxTest, WithNobodyToAnswerTheBoxSaysItsTextAndTakesItsDefault) {
+    // A headless program without a session script: no input can ever come.
+    testing::internal::CaptureStderr();
+    int answer = MessageBox(0, "Disk full", "Problem", MB_YESNO | MB_DEFBUTTON2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Problem\nDisk full\n");
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(FindWindow(MESSAGEBOX_CLASS, nullptr), 0);
+}
+
 TEST_F(MessageBoxTest, BodyAndCaptionAreTheWindowsTexts) {
     Ask(MB_OK, {VK_RETURN});
     EXPECT_EQ(body_, "Something went\nwrong");
