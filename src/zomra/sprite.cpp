@@ -87,12 +87,15 @@ long FirstAtLeast(const Int* pTable, int num, int den, long from, long t) {
 
 // ---- rectangles and locks -----------------------------------------------------------------------
 
+// Each edge is held inside the clip before it is narrowed to 16 bits, so that far-off positions
+// cannot wrap around into the port.
 tagRECT Intersect(long l, long t, long r, long b, const tagRECT& clip) {
+    auto within = [](long v, Int lo, Int hi) { return Int(Min<long>(Max<long>(v, lo), hi)); };
     tagRECT out;
-    out.left = Int(Max<long>(l, clip.left));
-    out.top = Int(Max<long>(t, clip.top));
-    out.right = Int(Min<long>(r, clip.right));
-    out.bottom = Int(Min<long>(b, clip.bottom));
+    out.left = within(l, clip.left, clip.right);
+    out.top = within(t, clip.top, clip.bottom);
+    out.right = within(r, clip.left, clip.right);
+    out.bottom = within(b, clip.top, clip.bottom);
     return out;
 }
 
@@ -316,8 +319,10 @@ void Sprite::ExtractWith(GRPort& rfPort, int sThru, int x, int y, int w, int h) 
 Handle Sprite::ExtractSprite(GRPort& rfPort, int sThru, tagRECT* pRect) {
     tagRECT clip;
     rfPort.GetClip(&clip);
-    const tagRECT g = pRect ? Intersect(pRect->left, pRect->top, pRect->right, pRect->bottom, clip)
-                            : tagRECT{0, 0, 0, 0};
+    tagRECT g{0, 0, 0, 0};
+    if (pRect)
+        g = tagRECT{Max(pRect->left, clip.left), Max(pRect->top, clip.top),
+                    Min(pRect->right, clip.right), Min(pRect->bottom, clip.bottom)};
     PortLock lock(rfPort, "Warning: Port not locked on Sprite Extract");
     if (IsEmpty(g) || !rfPort.BaseAddr()) {
         GUI.Log("Error: Sprite Extract Illegal Pixel Mapping (x,y)", g.left, g.top);

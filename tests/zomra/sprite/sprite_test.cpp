@@ -89,11 +89,12 @@ std::vector<UChar> Expected(int x, int y, int hx, int hy, int sx, int sy, tagREC
                     if (Opaque(c, r) && inClip(px, py)) image[py * 40 + px] = ValueAt(c, r);
                 }
     // The real rectangle is columns 2-11 and rows 1-7 of the shape.
-    tagRECT b{Int(std::max<int>(x + sx * (hx + 2), clip.left)),
-              Int(std::max<int>(y + sy * (hy + 1), clip.top)),
-              Int(std::min<int>(x + sx * (hx + 12), clip.right)),
-              Int(std::min<int>(y + sy * (hy + 8), clip.bottom))};
-    if (b.left >= b.right || b.top >= b.bottom) b = tagRECT{0, 0, 0, 0};
+    const int l = std::max<int>(x + sx * (hx + 2), clip.left);
+    const int t = std::max<int>(y + sy * (hy + 1), clip.top);
+    const int r = std::min<int>(x + sx * (hx + 12), clip.right);
+    const int btm = std::min<int>(y + sy * (hy + 8), clip.bottom);
+    const tagRECT b =
+        l < r && t < btm ? tagRECT{Int(l), Int(t), Int(r), Int(btm)} : tagRECT{0, 0, 0, 0};
     *bounds = b;
     return image;
 }
@@ -206,6 +207,7 @@ const DrawCase kDrawCases[] = {
     {"2:1 cut by the top edge", 5, -5, 0, 0, 2, 2, false},
     {"2:1 cut by the bottom edge", 5, 15, 0, 0, 2, 2, false},
     {"2:1 centred by its hot spot", 20, 15, -6, -4, 2, 2, false},
+    {"2:1 far off by a hot spot past 16 bits", 0, 0, 30000, -30000, 2, 2, false},
     {"stretched 2:1 across", 6, 6, 0, 0, 2, 1, true},
     {"stretched 3:1 down, cut below", 8, 6, 0, 0, 1, 3, true},
     {"stretched with the hot spot", 20, 15, -6, -4, 2, 1, true},
