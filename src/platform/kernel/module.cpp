@@ -98,9 +98,9 @@ struct Candidate {
 };
 
 // Where a module file may be: names given with a directory are taken there; bare names beside the
-// program and in ZOMRA_MODULES. Data modules (resource containers) are also looked for in the
-// current, Windows and system directories, as the platform did; a shared object never is, so
-// that no file dropped into a working directory gets run.
+// program, in its installed modules folder and in ZOMRA_MODULES. Data modules (resource containers)
+// are also looked for in the current, Windows and system directories, as the platform did; a shared
+// object never is, so that no file dropped into a working directory gets run.
 std::vector<Candidate> Candidates(const char* name) {
     std::string given = name;
     size_t slash = given.find_last_of("/\\:");
@@ -121,6 +121,8 @@ std::vector<Candidate> Candidates(const char* name) {
     }
     std::vector<std::pair<std::string, bool>> dirs;
     dirs.push_back({platform::ProgramDir(), true});
+    // An installed program keeps its modules in lib/zomra beside its bin folder.
+    dirs.push_back({platform::ProgramDir() + "/../lib/zomra", true});
     for (const std::string& dir : platform::SplitPathList(getenv("ZOMRA_MODULES")))
         dirs.push_back({dir, true});
     dirs.push_back({platform::HostCwd(), false});
