@@ -1,0 +1,43 @@
+// Where the viewer's picture comes from: a "TvPc" picture file, a GIF file (converted in memory)
+// or a resource of a container file, and the checks that a picture is whole before it is shown.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "global/basetype.h"
+
+class CTable;
+class GRPort;
+
+// A picture argument split into its parts: a plain file, or "FILE:TYPE:NUMBER" for a resource.
+struct PicSource {
+    std::string file;
+    bool resource = false;
+    UChar type[4] = {0, 0, 0, 0};
+    UInt number = 0;
+};
+
+// An argument naming an existing file is that file, even with colons in its name; otherwise a
+// trailing ":TYPE:NUMBER" (a four-character type, a number 1 to 65535) names a resource.
+PicSource ParsePicSource(const std::string& arg);
+
+// The "TvPc" bytes of the picture; false with `why` set when they cannot be had.
+bool ReadPicture(const PicSource& src, std::vector<UChar>& pic, std::string& why);
+
+// The size of a picture whose header and palette are all there.
+struct PicLayout {
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned nColors = 0;
+    size_t dataStart = 0;
+};
+
+bool CheckPicture(const std::vector<UChar>& pic, PicLayout& layout, std::string& why);
+
+// Makes `port` the picture's size and decodes the pixels into it unchanged (palette offset 0),
+// the picture's colours going into `ct` from entry 0. False when the data does not decode to its
+// end code.
+bool DecodePicture(const std::vector<UChar>& pic, const PicLayout& layout, GRPort& port, CTable& ct,
+                   std::string& why);
