@@ -1,0 +1,31 @@
+// Drawing tools of the library: bevelled frames of any thickness, and the pixel dissolve that
+// brings a picture into a game window grain by grain.
+#pragma once
+
+#include "global/basetype.h"
+
+class GRPort;
+class GameWin;
+
+// Nested one-pixel rings inward from *pRect, |level| of them: raised (light top and left) for a
+// positive level, sunken for a negative one. *pRect ends inset by |level| on every side, and the
+// drawing colour stays at the last ring's top-left colour.
+void FRAMEINFORECT(GRPort& rfPort, tagRECT* pRect, short level, short light, short dark);
+
+// Copies *pSrc of rfPort into rfGW's port at (x, y) in passes of `step` rows of a random order,
+// showing the area after each pass and waiting `delay` ticks; pixels equal to seeThru (when it is
+// 0 or more) are left out. Each pixel is copied exactly once, whatever the random numbers.
+void DOFIZZLE(GRPort& rfPort, GameWin& rfGW, tagRECT* pSrc, short x, short y, short seeThru,
+              short step, short delay);
+void DOFIZZLE(GRPort& rfPort, GameWin& rfGW, tagRECT* pSrc, short x, short y, short seeThru,
+              short step);
+
+// One pass of the dissolve: row-order positions i … i + step − 1 (below h). For column c the
+// position's row is rotated by pShift[c], so one pass touches a different row in every column.
+// Row offsets come from the ports' row tables; nothing is clipped.
+void FIZZLELINEASM(const UChar* pSrcBase, UChar* pDstBase, const UInt* pShift, const UInt* pOrder,
+                   const Long* pSrcRows, const Long* pDstRows, short i, short w, short h,
+                   short step, short srcLeft, short srcTop, short x, short y, short seeThru);
+
+// A pseudo-random number in 0 … n − 1 from the run-time library's 15-bit generator.
+int rnd(short n);
