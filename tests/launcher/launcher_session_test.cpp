@@ -1,0 +1,581 @@
+// Whole launcher sessions: the program played by scripts on the headless display under the
+// virtual clock, with its own Windows directory, and tiny programs in place of the installer,
+// the game and the text viewer that write down the arguments and directory they were given.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kTitle[] = "\"Tavrel Launcher\"";
+
+// Client points of the four button places, top to bottom.
+const int kButtonX = 446;
+const int kButtonY[] = {53, 166, 279, 392};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
+    std::ofstream(path, std::ios::binary) << text;
+    chmod(path.c_str(), mode);
+}
+
+std::string RealPath(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? buf : path;
+}
+
+// A JSON string as the dump writes it.
+std::string Json(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\t') {
+            out += "\\t";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string StartedEntry(const std::string& program, const std::vector<std::string>& argv,
+                         const std::string& cwd) {
+    std::string out = "{\"program\": " + Json(program) + ", \"argv\": [";
+    for (size_t i = 0; i < argv.size(); i++)
+        out += (i ? ", " : "") + Json(argv[i]);
+    return out + "], \"cwd\": " + Json(cwd) + ", \"result\": 33}";
+}
+
+// What a recording program was given: its directory, then its argv from the program on.
+std::string Recorded(const std::string& cwd, const std::vector<std::string>& argv) {
+    std::string out = "cwd=" + cwd + "\n";
+    for (const std::string& a : argv)
+        out += "arg=" + a + "\n";
+    return out;
+}
+
+// The pixels of a PNG as RGB triples, or nothing when it cannot be read.
+std::vector<uint8_t> ReadPng(const std::string& path, unsigned* w, unsigned* h) {
+    png_image img = {};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
+    img.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) return {};
+    *w = img.width;
+    *h = img.height;
+    return rgb;
+}
+
+// Whether the button at place `place` of the launcher's shot shows its caption in black, as
+// only an enabled button does (a disabled one writes it in grey).
+bool ShowsEnabled(const std::vector<uint8_t>& rgb, unsigned w, int place) {
+    for (int y = 32 + 113 * place; y < 74 + 113 * place; y++)
+        for (int x = 388; x < 505; x++) {
+            const uint8_t* p = &rgb[(size_t(y) * w + size_t(x)) * 3];
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0) return true;
+        }
+    return false;
+}
+
+// The captions from the top button down, each with "+" when it shows enabled and "-" when
+// not. The buttons are the launcher's children in the order they were made (Install, Play,
+// Read Me, Exit); their places come from the dump, their faces from a shot taken with it.
+std::string ButtonColumn(const std::string& dump, const std::string& shot) {
+    const char* captions[] = {"Install Tavrel", "Play Tavrel", "Read Me", "Exit"};
+    size_t at = dump.find("\"title\": \"Tavrel Launcher\"");
+    if (at == std::string::npos) return "no launcher window";
+    std::vector<std::pair<int, int>> buttons; // handle, top
+    for (size_t i = 0; i < 4; i++) {
+        at = dump.find("{\"hwnd\": ", at + 1);
+        size_t rect = dump.find("\"rect\": [", at);
+        if (at == std::string::npos || rect == std::string::npos) return "missing buttons";
+        buttons.push_back(
+            {atoi(dump.c_str() + at + 9), atoi(dump.c_str() + dump.find(',', rect) + 1)});
+    }
+    std::sort(buttons.begin(), buttons.end());
+    int topmost = std::min_element(buttons.begin(), buttons.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                  })->second;
+    unsigned w = 0, h = 0;
+    std::vector<uint8_t> rgb = ReadPng(shot, &w, &h);
+    if (w != 537 || h != 454) return "no shot";
+    std::vector<std::string> column(4);
+    for (size_t i = 0; i < 4; i++) {
+        int offset = buttons[i].second - topmost;
+        int place = offset / 113;
+        if (offset % 113 || place > 3 || !column[size_t(place)].empty())
+            return "buttons out of place";
+        column[size_t(place)] =
+            (ShowsEnabled(rgb, w, place) ? "+" : "-") + std::string(captions[i]);
+    }
+    return column[0] + " " + column[1] + " " + column[2] + " " + column[3];
+}
+
+bool LauncherMinimized(const std::string& dump) {
+    size_t at = dump.find("\"title\": \"Tavrel Launcher\"");
+    size_t flag = dump.find("\"minimized\": ", at);
+    return at != std::string::npos && dump.compare(flag + 13, 4, "true") == 0;
+}
+
+struct Outcome {
+    int status = -1; // exit status, or -1 when it did not exit by itself
+    std::string stderrText;
+};
+
+class LauncherSession : public testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zomra-launcher-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        root_ = RealPath(tmpl);
+        windir_ = root_ + "/windows";
+        mkdir(windir_.c_str(), 0700);
+        viewer_ = root_ + "/viewer";
+        WriteRecorder(viewer_, "viewer");
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + root_ + "'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
+
+    // A program that writes down its directory and arguments into records/<name>.txt.
+    static void WriteRecorder(const std::string& path, const std::string& name) {
+        WriteFile(path,
+                  "#!/bin/sh\n"
+                  "out=\"$LAUNCH_RECORD/" +
+                      name +
+                      ".txt\"\n"
+                      "{ printf 'cwd=%s\\n' \"$(pwd -P)\"; printf 'arg=%s\\n' \"$0\" \"$@\"; } "
+                      "> \"$out.part\" && mv \"$out.part\" \"$out\"\n",
+                  0755);
+    }
+
+    void WriteIni(const std::string& whereAmI) {
+        WriteFile(windir_ + "/tavrel.ini",
+                  "[Locations]\r\nWhereAmI=" + whereAmI + "\r\nWhereIsCD=E:\\\r\n");
+    }
+
+    // An installation: the game (as TAVREL.EXE) and, when asked, its read-me.
+    void MakeInstallation(const std::string& dir, bool readme, const char* game = "TAVREL.EXE",
+                          const char* readmeName = "README.TXT") {
+        for (size_t slash = dir.find('/', 1); slash != std::string::npos;
+             slash = dir.find('/', slash + 1))
+            mkdir(dir.substr(0, slash).c_str(), 0700);
+        ASSERT_TRUE(mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) << dir;
+        WriteRecorder(dir + "/" + game, "game");
+        if (readme) WriteFile(dir + "/" + readmeName, "Welcome to Tavrel.\r\n");
+    }
+
+    // Plays `script` in the folder `name` (the launcher's current directory, holding the
+    // installer), with the records of the started programs in its "records" folder.
+    Outcome Play(const std::string& name, const std::string& script,
+                 const std::vector<std::string>& extraEnv = {}) {
+        where_ = root_ + "/" + name;
+        records_ = where_ + "/records";
+        mkdir(where_.c_str(), 0700);
+        mkdir(records_.c_str(), 0700);
+        mkdir((where_ + "/xdg").c_str(), 0700);
+        WriteRecorder(where_ + "/INSTALL.EXE", "installer");
+        std::string scriptPath = where_ + "/session.txt";
+        WriteFile(scriptPath, script);
+        std::vector<std::string> env = {
+            "ZOMRA_DISPLAY=headless",     "ZOMRA_CLOCK=virtual",
+            "ZOMRA_SCRIPT=" + scriptPath, "XDG_RUNTIME_DIR=" + where_ + "/xdg",
+            "ZOMRA_WINDIR=" + windir_,    "ZOMRA_NOTEPAD=" + viewer_,
+            "LAUNCH_RECORD=" + records_,  "HOME=" + root_};
+        if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string errPath = where_ + "/stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addchdir_np(&actions, where_.c_str());
+        char program[] = LAUNCHER_PATH;
+        char* argv[] = {program, nullptr};
+        pid_t pid;
+        Outcome out;
+        int err = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (err != 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            return out;
+        }
+        // A watchdog only: a session that hangs is a failure, not a wait for ever.
+        int status = 0;
+        for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; i++)
+            usleep(10000);
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the session hung";
+        } else if (WIFEXITED(status)) {
+            out.status = WEXITSTATUS(status);
+        }
+        out.stderrText = ReadFile(errPath);
+        return out;
+    }
+
+    std::string Dump(const std::string& name) { return ReadFile(where_ + "/" + name); }
+
+    // The record a started program writes; it runs on its own, so it may still be on its way.
+    std::string Record(const std::string& name) {
+        std::string path = records_ + "/" + name + ".txt";
+        for (int i = 0; i < 500 && access(path.c_str(), F_OK) != 0; i++)
+            usleep(10000);
+        return ReadFile(path);
+    }
+
+    bool WasStarted(const std::string& name) {
+        return access((records_ + "/" + name + ".txt").c_str(), F_OK) == 0;
+    }
+
+    std::string root_, windir_, viewer_, where_, records_;
+};
+
+std::string Click(int button) {
+    return "click " + std::to_string(kButtonX) + " " + std::to_string(kButtonY[button]) + " " +
+           kTitle + "\nidle\n";
+}
+
+TEST_F(LauncherSession, NotInstalledOffersTheInstallerFirstAndStartsItFromTheCurrentDirectory) {
+    Outcome out = Play("fresh", "idle\n"
+                                "dump start.json\nshot \"Tavrel Launcher\" start.png\n" +
+                                    Click(1) + Click(2) + "dump disabled.json\n" + Click(0) +
+                                    "dump install.json\n"
+                                    "restore " +
+                                    kTitle + "\nidle\n" + Click(3) + "wait 600\n");
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    EXPECT_EQ(ButtonColumn(Dump("start.json"), where_ + "/start.png"),
+              "+Install Tavrel -Play Tavrel -Read Me +Exit");
+    // The disabled buttons started nothing and left the launcher in view.
+    std::string disabled = Dump("disabled.json");
+    EXPECT_NE(disabled.find("\"started\": []"), std::string::npos) << disabled;
+    EXPECT_FALSE(LauncherMinimized(disabled));
+
+    std::string install = Dump("install.json");
+    EXPECT_TRUE(LauncherMinimized(install));
+    std::string installer = where_ + "/INSTALL.EXE";
+    EXPECT_NE(install.find(StartedEntry(installer, {installer}, where_)), std::string::npos)
+        << install;
+    EXPECT_EQ(Record("installer"), Recorded(where_, {installer}));
+}
+
+TEST_F(LauncherSession, InstalledWithReadMeStartsTheGameInItsDirectoryAndOpensTheReadMe) {
+    std::string dir = root_ + "/Games/Tavrel";
+    MakeInstallation(dir, true);
+    WriteIni(dir);
+    std::string restore = std::string("restore ") + kTitle + "\nidle\n";
+    Outcome out = Play("installed", "idle\n"
+                                    "dump start.json\nshot \"Tavrel Launcher\" start.png\n" +
+                                        Click(0) + "dump play.json\n" + restore + Click(1) +
+                                        "dump readme.json\n" + restore + Click(3) + "wait 600\n");
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    EXPECT_EQ(ButtonColumn(Dump("start.json"), where_ + "/start.png"),
+              "+Play Tavrel +Read Me +Install Tavrel +Exit");
+
+    std::string game = dir + "/TAVREL.EXE";
+    std::string play = Dump("play.json");
+    EXPECT_TRUE(LauncherMinimized(play));
+    EXPECT_NE(play.find(StartedEntry(game, {game}, dir)), std::string::npos) << play;
+    EXPECT_EQ(Record("game"), Recorded(dir, {game}));
+
+    // The read-me opens from wherever the launcher now is: the game's directory.
+    std::string readme = Dump("readme.json");
+    EXPECT_NE(readme.find(StartedEntry(viewer_, {viewer_, dir + "/README.TXT"}, dir)),
+              std::string::npos)
+        << readme;
+    EXPECT_EQ(Record("viewer"), Recorded(dir, {viewer_, dir + "/README.TXT"}));
+}
+
+TEST_F(LauncherSession, InstalledWithoutReadMeKeepsReadMeDisabled) {
+    std::string dir = root_ + "/Tavrel";
+    MakeInstallation(dir, false);
+    WriteIni(dir);
+    Outcome out =
+        Play("noreadme", "idle\n" + Click(1) +
+                             "dump state.json\nshot \"Tavrel Launcher\" state.png\n" + Click(3));
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    std::string state = Dump("state.json");
+    EXPECT_EQ(ButtonColumn(state, where_ + "/state.png"),
+              "+Play Tavrel -Read Me +Install Tavrel +Exit");
+    EXPECT_NE(state.find("\"started\": []"), std::string::npos) << state;
+}
+
+TEST_F(LauncherSession, EntriesThatNameNoInstallationCountAsNotInstalled) {
+    struct Case {
+        const char* ini;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"[Locations]\nWhereAmI=@@N@O@E@N@T@R@Y@@\n",
+         "+Install Tavrel -Play Tavrel -Read Me +Exit"},
+        {"[Elsewhere]\nWhereAmI=/opt/tavrel\n", "+Install Tavrel -Play Tavrel -Read Me +Exit"},
+        {"[Locations]\nWhereIsCD=D:\\\n", "+Install Tavrel -Play Tavrel -Read Me +Exit"},
+        // Present but empty differs from the marker: installed, the read-me not found.
+        {"[Locations]\nWhereAmI=\n", "+Play Tavrel -Read Me +Install Tavrel +Exit"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        WriteFile(windir_ + "/tavrel.ini", c.ini);
+        Outcome out =
+            Play("case" + std::to_string(n++),
+                 "idle\ndump state.json\nshot \"Tavrel Launcher\" state.png\n" + Click(3));
+        EXPECT_EQ(out.status, 0) << out.stderrText;
+        EXPECT_EQ(ButtonColumn(Dump("state.json"), where_ + "/state.png"), c.column);
+    }
+}
+
+// Whatever the directory's name holds, the game started is TAVREL.EXE in it, in it, and the
+// read-me reaches the viewer as one argument.
+TEST_F(LauncherSession, DirectoryNamesReachTheProgramsUnchanged) {
+    const char* names[] = {
+        "Tavrel Games",           "semi;colon;dir", "quote\"d",          "Joe's \"Best\" Games",
+        "$(touch pwned); `id` &", "tab\tinside",    "back\"\" \"quotes",
+    };
+    int n = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::string dir = root_ + "/" + name;
+        MakeInstallation(dir, true);
+        WriteIni(dir);
+        std::string restore = std::string("restore ") + kTitle + "\nidle\n";
+        Outcome out =
+            Play("dir" + std::to_string(n++),
+                 "idle\ndump start.json\nshot \"Tavrel Launcher\" start.png\n" + Click(0) +
+                     restore + Click(1) + "dump state.json\n" + restore + Click(3));
+        EXPECT_EQ(out.status, 0) << out.stderrText;
+        EXPECT_EQ(ButtonColumn(Dump("start.json"), where_ + "/start.png"),
+                  "+Play Tavrel +Read Me +Install Tavrel +Exit");
+        std::string game = dir + "/TAVREL.EXE";
+        std::string state = Dump("state.json");
+        EXPECT_NE(state.find(StartedEntry(game, {game}, dir)), std::string::npos) << state;
+        EXPECT_NE(state.find(StartedEntry(viewer_, {viewer_, dir + "/README.TXT"}, dir)),
+                  std::string::npos)
+            << state;
+        EXPECT_EQ(Record("game"), Recorded(dir, {game}));
+        EXPECT_EQ(Record("viewer"), Recorded(dir, {viewer_, dir + "/README.TXT"}));
+        EXPECT_NE(access((root_ + "/pwned").c_str(), F_OK), 0);
+    }
+}
+
+TEST_F(LauncherSession, AGameOnALowerCaseDriveLetterStartsWithThatDriveAndDirectoryCurrent) {
+    std::string drive = root_ + "/drive_d";
+    std::string dir = drive + "/Games/Tavrel";
+    MakeInstallation(dir, true, "Tavrel.exe", "ReadMe.txt");
+    WriteIni("d:\\games\\tavrel");
+    std::string restore = std::string("restore ") + kTitle + "\nidle\n";
+    Outcome out =
+        Play("drive",
+             "idle\n" + Click(0) + restore + Click(1) + "dump state.json\n" + restore + Click(3),
+             {"ZOMRA_DRIVES=C=" + root_ + "/drive_c;D=" + drive});
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    std::string game = dir + "/Tavrel.exe";
+    std::string state = Dump("state.json");
+    EXPECT_NE(state.find(StartedEntry(game, {game}, dir)), std::string::npos) << state;
+    EXPECT_NE(state.find(StartedEntry(viewer_, {viewer_, dir + "/ReadMe.txt"}, dir)),
+              std::string::npos)
+        << state;
+    EXPECT_EQ(Record("game"), Recorded(dir, {game}));
+}
+
+TEST_F(LauncherSession, ADirectoryTooLongForTheBuffersStartsNothing) {
+    // 499 characters fit the location but not the command, which must quote them; 505 do
+    // not even fit the location, and the cut name would be some other directory.
+    const size_t lengths[] = {499, 505};
+    int n = 0;
+    for (size_t length : lengths) {
+        SCOPED_TRACE(length);
+        std::string dir = root_;
+        while (dir.size() < length)
+            dir += "/" + std::string(40, 'x');
+        dir.resize(length);
+        if (dir.back() == '/') dir.back() = 'y';
+        dir[root_.size() + 1] = ' ';
+        MakeInstallation(dir, true);
+        WriteIni(dir);
+        Outcome out = Play("long" + std::to_string(n++),
+                           "idle\n" + Click(0) + "dump state.json\n" + Click(3));
+        EXPECT_EQ(out.status, 0) << out.stderrText;
+        std::string state = Dump("state.json");
+        EXPECT_NE(state.find("\"started\": []"), std::string::npos) << state;
+        EXPECT_FALSE(LauncherMinimized(state));
+        EXPECT_FALSE(WasStarted("game"));
+    }
+}
+
+TEST_F(LauncherSession, ClosingTheWindowEndsTheProgram) {
+    Outcome out = Play("close", std::string("idle\nclose ") + kTitle + "\nwait 600\n");
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+}
+
+TEST_F(LauncherSession, TheBackgroundHasItsGreyColumnAndItsStonePanel) {
+    Outcome out = Play("shot", std::string("idle\nshot ") + kTitle + " window.png\n" + Click(3));
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    unsigned w = 0, h = 0;
+    std::vector<uint8_t> rgb = ReadPng(where_ + "/window.png", &w, &h);
+    ASSERT_EQ(w, 537u);
+    ASSERT_EQ(h, 454u);
+    auto at = [&](unsigned x, unsigned y) {
+        const uint8_t* p = &rgb[(y * w + x) * 3];
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    // Rows between the buttons: the column is 181 pixels of light grey, the panel ends in black.
+    for (unsigned y : {10u, 100u, 450u})
+        for (unsigned x = 356; x < 537; x++)
+            ASSERT_EQ(at(x, y), "192,192,192") << x << "," << y;
+    EXPECT_EQ(at(355, 100), "0,0,0");
+    // The panel's raised frame: light at the top left.
+    EXPECT_EQ(at(0, 0), "255,255,255");
+}
+
+// The ticks the launcher waited between two dumps.
+int Ticks(const std::string& dump) {
+    return dump.compare(0, 9, "{\"time\": ") == 0 ? atoi(dump.c_str() + 9) : -1;
+}
+
+const char kVersionBox[] = "\"class\": \"#32770\", \"title\": \"Tavrel Launcher\", \"text\": "
+                           "\"Version 1.0\\nTavrel Development Team\\n\\nRev 1, August 8, "
+                           "1995\\nCopyright (c) 1995 Tavrel Development Team\"";
+
+// Typed words count only when the buffer was empty before them: the logo's replay waits 44
+// ticks, the dissolve's its passes, the version box shows itself.
+TEST_F(LauncherSession, TypedWordsReplayTheIntroOrShowTheVersionBox) {
+    const char* nineteen = "type ABCDEFGHIJKLMNOPQRS\n";
+    struct Case {
+        std::string keys;
+        int ticks; // -1: the dissolve's, whatever its number of passes
+        bool box;
+    };
+    const Case cases[] = {
+        {"type KOZ\n", 44, false},
+        {"type RUBATO\n", -1, false},
+        {"type XKOZ\n", 0, false},
+        {"type XKOZ\nkey RETURN\ntype KOZ\n", 44, false},
+        {"type KO\nkey RETURN\ntype KOZ\n", 44, false},
+        {"type XY\nkey CONTROL\ntype KOZ\n", 44, false},
+        {"type KOZ\ntype KOZ\n", 88, false},
+        {"type koz\n", 44, false},
+        // The twentieth key empties the buffer and is lost.
+        {std::string(nineteen) + "type KOZ\n", 0, false},
+        {std::string(nineteen) + "type XKOZ\n", 44, false},
+        {"type LANTERN\n", 0, true},
+        {"type GRIMY\n", 0, true},
+        {"type XGRIMY\n", 0, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Outcome out = Play("words" + std::to_string(n++), "idle\ndump before.json\n" + c.keys +
+                                                              "idle\ndump after.json\n"
+                                                              "key RETURN\nidle\n" +
+                                                              Click(3));
+        EXPECT_EQ(out.status, 0) << out.stderrText;
+        int waited = Ticks(Dump("after.json")) - Ticks(Dump("before.json"));
+        // Ticks come from milliseconds, so a wait may show one tick more.
+        if (c.ticks >= 0) {
+            EXPECT_NEAR(waited, c.ticks, 1);
+        } else {
+            EXPECT_GE(waited, 16 * 4);
+        }
+        std::string after = Dump("after.json");
+        EXPECT_EQ(after.find(kVersionBox) != std::string::npos, c.box) << after;
+    }
+}
+
+TEST_F(LauncherSession, TheVersionBoxEmptiesTheBufferWhenItCloses) {
+    Outcome out = Play("box", "idle\ntype LANTERN\nidle\nkey RETURN\nidle\ndump before.json\n"
+                              "type KOZ\nidle\ndump after.json\n" +
+                                  Click(3));
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    EXPECT_NEAR(Ticks(Dump("after.json")) - Ticks(Dump("before.json")), 44, 1);
+    EXPECT_EQ(Dump("before.json").find("#32770"), std::string::npos);
+}
+
+// Client points of the click sequence: the arming spot on the title picture, four parts of the
+// logo, then the two pieces drawn in the right column.
+const char kArm[] = "click 200 350\n";
+const char kSequence[] = "click 140 80\nclick 186 92\nclick 218 108\nclick 177 146\n"
+                         "click 446 123\nclick 449 226\nidle\n";
+
+bool CreditsShown(const std::string& dump) {
+    size_t at = dump.find("\"title\": \"About Tavrel Development Team...\"");
+    return at != std::string::npos &&
+           dump.compare(dump.find("\"visible\": ", at) + 11, 4, "true") == 0;
+}
+
+TEST_F(LauncherSession, TheClickSequenceOpensTheCreditsOnlyOnceArmed) {
+    struct Case {
+        std::string clicks;
+        bool credits;
+        int ticks;
+    };
+    const Case cases[] = {
+        {std::string(kArm) + kSequence, true, 700},
+        {kSequence, false, 0},
+        // Stray clicks and a click out of order change nothing; edges count as inside.
+        {std::string(kArm) + "click 186 92\nclick 10 10\n" + kSequence, true, 700},
+        {std::string(kArm) +
+             "click 163 125\nclick 204 127\nclick 238 126\nclick 236 159\nclick 450 132\n"
+             "click 463 249\nidle\n",
+         true, 700},
+        {std::string(kArm) + "click 164 125\nclick 186 92\nclick 218 108\nclick 177 146\n"
+                             "click 446 123\nclick 449 226\nidle\n",
+         false, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        Outcome out = Play("clicks" + std::to_string(n++),
+                           "idle\ndump before.json\n" + c.clicks + "dump after.json\n" +
+                               "shot \"Tavrel Launcher\" after.png\n" + Click(3));
+        EXPECT_EQ(out.status, 0) << out.stderrText;
+        std::string after = Dump("after.json");
+        EXPECT_EQ(CreditsShown(after), c.credits) << after;
+        EXPECT_NEAR(Ticks(after) - Ticks(Dump("before.json")), c.ticks, 1);
+    }
+}
+
+TEST_F(LauncherSession, TheCreditsHideOnAClickAndPlayAgainWithoutArming) {
+    const char* credits = "\"About Tavrel Development Team...\"";
+    Outcome out =
+        Play("credits", std::string("idle\n") + kArm + kSequence + "shot " + credits +
+                            " credits.png\n"
+                            "rclick 100 100 " +
+                            credits + "\nidle\ndump rclick.json\nclick 100 100 " + credits +
+                            "\nidle\ndump hidden.json\n" + kSequence + "dump again.json\n" +
+                            "key SPACE\nidle\ndump key.json\n" + Click(3));
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    EXPECT_TRUE(CreditsShown(Dump("rclick.json")));
+    EXPECT_FALSE(CreditsShown(Dump("hidden.json")));
+    EXPECT_TRUE(CreditsShown(Dump("again.json")));
+    EXPECT_FALSE(CreditsShown(Dump("key.json")));
+    EXPECT_NEAR(Ticks(Dump("again.json")) - Ticks(Dump("hidden.json")), 700, 1);
+}
+} // namespace
