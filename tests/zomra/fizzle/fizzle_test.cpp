@@ -13,9 +13,11 @@
 #include "global/inline.h"
 #include "ms/msinit.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/memory.h"
 #include "zomra/gamewin.h"
 #include "zomra/task.h"
 #include "zomra/tools.h"
+#include "zomra/zomraerr.h"
 
 namespace {
 
@@ -361,6 +363,20 @@ TEST_F(FizzleTest, AnUnlockedPortIsLockedForTheCallAndLeftAsItWas) {
     EXPECT_FALSE(src->IsLocked());
     src->Lock();
     EXPECT_EQ(WrongPixels(tagRECT{5, 6, 45, 36}, rs, -1), 0);
+}
+
+TEST_F(FizzleTest, WithoutRoomForItsTablesThePictureStillArrivesInOnePiece) {
+    Open(0);
+    MRED.Clear();
+    testing::internal::CaptureStderr();
+    // Less than the 2 × (300 + 230) bytes of the tables.
+    platform::SetMemoryLimit(platform::MemoryInUse() + 100);
+    tagRECT rs{0, 0, kSrcW, kSrcH};
+    DOFIZZLE(*src, *win, &rs, 12, 9, 0, 15);
+    platform::SetMemoryLimit(platform::kNoMemoryLimit);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(MRED.GetLastError(), ERR_MEMALLOCFAILED);
+    EXPECT_EQ(WrongPixels(tagRECT{12, 9, 12 + kSrcW, 9 + kSrcH}, rs, 0), 0);
 }
 
 } // namespace
