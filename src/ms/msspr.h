@@ -9,6 +9,8 @@ class GRPort;
 
 // No transparent colour: every stored pixel is drawn.
 constexpr int kSprNoKey = -1;
+// Entries of a scale table; tables and drawn sizes never go past them.
+constexpr int kSprTableSize = 1024;
 
 // One clipped drawing: where the rows go, which source rows and columns they show, and the
 // transparent colour. Rows of the data are the row records of the sprite data block.
@@ -20,11 +22,13 @@ struct SprBlit {
     Int portHeight;     // a bottom-up bitmap needs it to find image row y
     const Int* pHorz;   // destination column -> source column of the gross rectangle
     const Int* pVert;   // destination row -> source row of the gross rectangle
+    const UChar* pRuns; // the run stream for `key` (MSBUILDSPRITERUNS), or null
     int key;            // transparent colour 0-255, or kSprNoKey
     Int tlX, tlY;       // port position of the first drawn pixel (after clipping)
     Int width, height;  // clipped size in port pixels
     Int xClip, yClip;   // destination pixels cut away at the left and the top
     Int dxOff, dyOff;   // real rectangle's corner within the gross rectangle, source pixels
+    Int realWidth;      // the real rectangle's width, source pixels
     Int hDiff, vDiff;   // the same corner in destination pixels: the tables' starting entries
 };
 
@@ -33,6 +37,12 @@ struct SprBlit {
 void DRAWSPRITEASM(const SprBlit& b);
 void DRAWMONOSPRITEASM(const SprBlit& b, UChar color);
 void DRAWSTRETCHSPRITEASM(const SprBlit& b);
+
+// The opaque runs of every row for one transparent colour, so that rows drawn 1:1 across are
+// copied run by run, the way a run-length blitter does: a stream of the rows' runs with their
+// pixels. The size is in bytes.
+Long MSSPRITERUNSSIZE(const UChar* pData, int nRows, int key);
+void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns);
 
 // This machine has no sprite hardware: both draw nothing and answer 0.
 Int MSFASTSPRITEDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru);

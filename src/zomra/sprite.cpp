@@ -20,6 +20,8 @@
 #include "zomra/task.h"
 #include "zomra/zomraerr.h"
 
+static_assert(MAXTABLESIZE == kSprTableSize, "the row loops walk tables of this size");
+
 ScaleTable STCache[TABLECACHESIZE];
 Int sScaleNum = 1, sScaleDen = 1;
 Int* spSTable = nullptr;
@@ -253,6 +255,7 @@ int StretchScaleMult(int val, int tabOff, int roundup, int num, int den, const I
     if (val == 0 || !pTable) return 0;
     num = Max(num, 1);
     den = Max(den, 1);
+    if (num == den) return val; // what the identity table gives, without the search
     const long off = Max(tabOff, 0);
     const long v = val < 0 ? -long(val) : long(val);
     const long target = TableAt(pTable, num, den, off) + v;
@@ -266,13 +269,40 @@ int StretchScaleMult(int val, int tabOff, int roundup, int num, int den, const I
 
 Sprite::Sprite()
     : grossRect{0, 0, 0, 0}, realRect{0, 0, 0, 0}, hotX(0), hotY(0), scaleNum(1), scaleDen(1),
-      seeThru(0), hData(0), pData(nullptr) {}
+      seeThru(0), hData(0), pData(nullptr), hRuns(0), pRuns(nullptr), runsKey(-1) {}
 
 Sprite::~Sprite() {
     FreeData();
 }
 
+void Sprite::DropRuns() {
+    if (hRuns) {
+        HDLUNLOCK(hRuns);
+        DISPOSEHDL(hRuns);
+    }
+    hRuns = 0;
+    pRuns = nullptr;
+    runsKey = -1;
+}
+
+// Null when the runs cannot be had; drawing then blends every stored pixel instead.
+const UChar* Sprite::RunsFor(int key) {
+    if (key < 0 || !pData) return nullptr;
+    if (pRuns && runsKey == key) return pRuns;
+    DropRuns();
+    hRuns = ALLOCATEHANDLE(MSSPRITERUNSSIZE(pData, RealHeight(), key));
+    pRuns = hRuns ? static_cast<UChar*>(HDLLOCK(hRuns)) : nullptr;
+    if (!pRuns) {
+        DropRuns();
+        return nullptr;
+    }
+    MSBUILDSPRITERUNS(pData, RealHeight(), key, pRuns);
+    runsKey = Int(key);
+    return pRuns;
+}
+
 void Sprite::FreeData() {
+    DropRuns();
     Unlock();
     if (hData) hData = Handle(DISPOSEHDL(hData));
     hData = 0;
@@ -502,8 +532,10 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
     b.yClip = Int(r.top - tlY);
     b.dxOff = Int(dxOff);
     b.dyOff = Int(dyOff);
+    b.realWidth = Int(RealWidth());
     b.hDiff = Int(hDiff);
     b.vDiff = Int(vDiff);
+    b.pRuns = numH == denH && pData ? RunsFor(b.key) : nullptr;
     if (mode == kMono)
         DRAWMONOSPRITEASM(b, color);
     else if (stretch)
@@ -532,6 +564,7 @@ template <typename F> void Sprite::ForEachRow(F visit) {
 }
 
 void Sprite::ChangeColor(unsigned char src, unsigned char dst) {
+    DropRuns();
     ForEachRow([&](UChar* px, int n) {
         for (int i = 0; i < n; i++)
             if (px[i] == src) px[i] = dst;
@@ -542,6 +575,7 @@ void Sprite::ChangeColor(unsigned char src, unsigned char dst) {
 void Sprite::Remap(unsigned char* pMap, int offset, int count) {
     if (!pMap || count <= 0) return;
     auto mapped = [&](int v) { return v >= offset && v - offset < count; };
+    DropRuns();
     ForEachRow([&](UChar* px, int n) {
         for (int i = 0; i < n; i++)
             if (mapped(px[i])) px[i] = pMap[px[i] - offset];

@@ -1,5 +1,6 @@
 // The sprite row loops: run-length rows drawn through scale tables with a transparent colour, in
 // one colour, or stretched, into a port's bitmap of either row order.
+#include <algorithm>
 #include <cstring>
 
 #include "global/byteorder.h"
@@ -29,37 +30,153 @@ template <bool kMono> void Span(UChar* dst, const UChar* src, int n, int key, UC
         return;
     }
 #ifdef __SSE2__
-    const __m128i vKey = _mm_set1_epi8(char(key));
-    const __m128i vColor = _mm_set1_epi8(char(color));
-    for (; n >= 16; n -= 16, src += 16, dst += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-        const __m128i hole = _mm_cmpeq_epi8(v, vKey);
-        const int bits = _mm_movemask_epi8(hole);
-        if (bits == 0xFFFF) continue;
-        const __m128i paint = kMono ? vColor : v;
-        if (bits == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), paint);
-            continue;
-        }
-        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                         _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, paint)));
+    // Branch-free: every chunk is blended whatever it holds, since the mix of holes and paint
+    // in an emblem's shards defeats prediction. The last chunk overlaps the one before it, which
+    // is harmless because a blend applied twice gives the same bytes.
+    if (n >= 16) {
+        const __m128i vKey = _mm_set1_epi8(char(key));
+        const __m128i vColor = _mm_set1_epi8(char(color));
+        auto blend = [&](int at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + at));
+            const __m128i hole = _mm_cmpeq_epi8(v, vKey);
+            const __m128i paint = kMono ? vColor : v;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                             _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, paint)));
+        };
+        int at = 0;
+        for (; at + 16 <= n; at += 16)
+            blend(at);
+        if (at < n) blend(n - 16);
+        return;
     }
 #endif
     for (; n > 0; n--, src++, dst++)
         if (*src != key) *dst = kMono ? color : *src;
 }
 
+// A copy that leaves only long runs to memcpy: for a few dozen bytes its call and size dispatch
+// cost more than the copy. Pieces may overlap, since source and destination never do.
+inline void CopyRun(UChar* dst, const UChar* src, int n) {
+    if (n >= 64) {
+        std::memcpy(dst, src, size_t(n));
+    } else if (n >= 16) {
+#ifdef __SSE2__
+        int at = 0;
+        for (; at + 16 <= n; at += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at)));
+        if (at < n)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16)));
+#else
+        std::memcpy(dst, src, size_t(n));
+#endif
+    } else if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(dst, src, 2);
+        std::memcpy(dst + n - 2, src + n - 2, 2);
+    } else if (n == 1) {
+        *dst = *src;
+    }
+}
+
+// A little-endian 16-bit field of a run stream, at any address.
+inline int Field(const UChar* p) {
+    return GetPCInt(PeekInt(p));
+}
+
+// One row of the run stream into the columns firstCol … lastCol − 1 of pRow (which is indexed
+// by source column); kWhole when every run lies inside them. Returns the next row's start.
+template <bool kMono, bool kWhole>
+const UChar* RunRow(UChar* pRow, const UChar* p, int firstCol, int lastCol, UChar color) {
+    int n = Field(p);
+    p += 2;
+    for (; n > 0; n--) {
+        const int start = Field(p), len = Field(p + 2);
+        const UChar* pPix = p + 4;
+        p = pPix + len;
+        int from = start, to = start + len;
+        if (!kWhole) {
+            from = from > firstCol ? from : firstCol;
+            to = to < lastCol ? to : lastCol;
+            if (from >= to) continue;
+        }
+        if (kMono)
+            std::memset(pRow + from, color, size_t(to - from));
+        else
+            CopyRun(pRow + from, pPix + (from - start), to - from);
+    }
+    return p;
+}
+
+const UChar* SkipRow(const UChar* p) {
+    int n = Field(p);
+    p += 2;
+    for (; n > 0; n--)
+        p += 4 + Field(p + 2);
+    return p;
+}
+
+// Rows at 1:1 across, from the run stream: only the opaque runs are copied, each as one block.
+template <bool kMono, bool kWhole>
+void DrawRuns(const SprBlit& b, UChar color, int firstCol, const Int* pRowTab, bool rowsOneToOne) {
+    const int lastCol = firstCol + b.width;
+    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight) - firstCol;
+    const UChar* pLine = b.pRuns;
+    int index = pRowTab[0] - b.dyOff;
+    if (rowsOneToOne && index >= 0) {
+        for (int i = 0; i < index && i < b.nRows; i++)
+            pLine = SkipRow(pLine);
+        const int rows = b.height < b.nRows - index ? b.height : b.nRows - index;
+        for (int k = 0; k < rows; k++, pRow += b.stride)
+            pLine = RunRow<kMono, kWhole>(pRow, pLine, firstCol, lastCol, color);
+        return;
+    }
+    const UChar* pEnd = nullptr; // the end of row `index` once it has been drawn
+    index = 0;
+    for (int k = 0; k < b.height; k++, pRow += b.stride) {
+        const int s = pRowTab[k] - b.dyOff;
+        if (s < 0) continue;
+        for (; index < s && index < b.nRows; index++) {
+            pLine = pEnd ? pEnd : SkipRow(pLine);
+            pEnd = nullptr;
+        }
+        if (index >= b.nRows) break;
+        pEnd = RunRow<kMono, kWhole>(pRow, pLine, firstCol, lastCol, color);
+    }
+}
+
 template <bool kMono> void DrawRows(const SprBlit& b, UChar color) {
     if (!b.pData || b.nRows <= 0 || !b.pBase || !b.pHorz || !b.pVert || b.width <= 0 ||
         b.height <= 0)
         return;
-    const int colStart = b.hDiff + b.xClip;
+    const int colStart = b.hDiff + b.xClip, rowStart = b.vDiff + b.yClip;
+    if (colStart < 0 || rowStart < 0 || colStart + b.width > kSprTableSize ||
+        rowStart + b.height > kSprTableSize)
+        return;
     const Int* pCols = b.pHorz + colStart;
-    const Int* pRowTab = b.pVert + b.vDiff + b.yClip;
+    const Int* pRowTab = b.pVert + rowStart;
     const bool oneToOne = IsIdentity(b.pHorz, colStart, b.width);
     const int firstCol = pCols[0];
     const int key = b.key;
+    if (oneToOne && key >= 0 && b.pRuns) {
+        const bool rows = IsIdentity(b.pVert, rowStart, b.height);
+        if (firstCol <= b.dxOff && firstCol + b.width >= b.dxOff + b.realWidth)
+            DrawRuns<kMono, true>(b, color, firstCol, pRowTab, rows);
+        else
+            DrawRuns<kMono, false>(b, color, firstCol, pRowTab, rows);
+        return;
+    }
+
+    // A scaled row is gathered once per source row and then drawn like a row at 1:1.
+    UChar gathered[kSprTableSize];
+    int lastRow = -1, jFrom = 0, jTo = 0;
 
     UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
     const UChar* pRec = b.pData;
@@ -85,14 +202,16 @@ template <bool kMono> void DrawRows(const SprBlit& b, UChar color) {
             const int to = firstCol + b.width < skip + count ? firstCol + b.width : skip + count;
             if (from < to)
                 Span<kMono>(pRow + (from - firstCol), pPix + (from - skip), to - from, key, color);
-            continue;
-        }
-        for (int j = 0; j < b.width; j++) {
-            const int c = pCols[j] - skip;
-            if (c < 0) continue;
-            if (c >= count) break;
-            const UChar v = pPix[c];
-            if (v != key) pRow[j] = kMono ? color : v;
+        } else {
+            if (s != lastRow) {
+                // Tables never fall, so the columns showing this row's pixels are one stretch.
+                jFrom = int(std::lower_bound(pCols, pCols + b.width, skip) - pCols);
+                jTo = int(std::lower_bound(pCols + jFrom, pCols + b.width, skip + count) - pCols);
+                for (int j = jFrom; j < jTo; j++)
+                    gathered[j] = pPix[pCols[j] - skip];
+                lastRow = s;
+            }
+            if (jFrom < jTo) Span<kMono>(pRow + jFrom, gathered + jFrom, jTo - jFrom, key, color);
         }
     }
 }
@@ -118,4 +237,49 @@ Int MSFASTSPRITEDRAW(Sprite&, GRPort&, int, int, int) {
 
 Int MSFASTSCALEDDRAW(Sprite&, GRPort&, int, int, int, int, int) {
     return 0;
+}
+
+// Per row: the number of runs, then for each its first column (from the gross rectangle's left
+// edge), its length and its pixels.
+Long MSSPRITERUNSSIZE(const UChar* pData, int nRows, int key) {
+    Long size = 0;
+    for (int r = 0; r < nRows; r++) {
+        const int count = Field(pData + 2);
+        const UChar* p = pData + 4;
+        size += 2;
+        for (int i = 0; i < count; i++)
+            if (p[i] != key) size += 1 + ((i == 0 || p[i - 1] == key) ? 4 : 0);
+        pData += 4 + count;
+    }
+    return size;
+}
+
+void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns) {
+    auto put = [](UChar* p, int v) {
+        p[0] = UChar(v & 0xFF);
+        p[1] = UChar((v >> 8) & 0xFF);
+    };
+    for (int r = 0; r < nRows; r++) {
+        const int skip = Field(pData), count = Field(pData + 2);
+        const UChar* p = pData + 4;
+        UChar* pCount = pRuns;
+        pRuns += 2;
+        int n = 0;
+        for (int i = 0; i < count;) {
+            if (p[i] == key) {
+                i++;
+                continue;
+            }
+            const int start = i;
+            while (i < count && p[i] != key)
+                i++;
+            put(pRuns, skip + start);
+            put(pRuns + 2, i - start);
+            std::memcpy(pRuns + 4, p + start, size_t(i - start));
+            pRuns += 4 + (i - start);
+            n++;
+        }
+        put(pCount, n);
+        pData += 4 + count;
+    }
 }

@@ -279,6 +279,9 @@ TEST_F(SpriteTest, MonoDrawsEveryOpaquePixelInOneColour) {
 
 TEST_F(SpriteTest, ColourChangesTouchStoredPixelsOnly) {
     const UChar a = ValueAt(2, 2), b = ValueAt(3, 2);
+    GRPort dest;
+    MakeDest(dest);
+    sprite.Draw(dest, 10, 8); // a drawing before the changes must not outlive them
     sprite.ChangeColor(a, 200);
     sprite.ChangeColor(kKey, kKey); // a no-op on the key keeps it transparent
     EXPECT_EQ(sprite.GetSeeThru(), kKey);
@@ -295,7 +298,6 @@ TEST_F(SpriteTest, ColourChangesTouchStoredPixelsOnly) {
         EXPECT_FALSE(sprite.IsLocked());
         sprite.Lock();
     }
-    GRPort dest;
     MakeDest(dest);
     sprite.Draw(dest, 10, 8);
     tagRECT bounds;
