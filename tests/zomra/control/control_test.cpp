@@ -10,6 +10,7 @@
 #include "ms/msctrl.h"
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
+#include "zomra/gamewin.h"
 #include "zomra/sprite.h"
 
 namespace {
@@ -552,6 +553,61 @@ TEST_F(DialogTest, NullHandlesAreHarmless) {
     never.Push();
     never.Move(3, 4);
     EXPECT_EQ(never.rArea.left, 3);
+}
+
+} // namespace
+
+namespace {
+
+GameWin* gGame = nullptr;
+int gShift = 0;
+
+// Columns of the port in 50 colours, the same on every row.
+void DrawColumns() {
+    for (short y = 0; y < gGame->Height(); y++)
+        for (short x = 0; x < gGame->Width(); x++)
+            *gGame->PixelMap(x, y) = UChar(10 + (x + gShift) % 50);
+}
+
+TEST(GameWinControlTest, TransparentControlsShowTheGameWindowsPort) {
+    platform::ClockReset(true);
+    CTable table;
+    UChar data[3 * 50];
+    for (int k = 0; k < 50; k++) {
+        data[3 * k] = UChar(5 * k);
+        data[3 * k + 1] = UChar(255 - 5 * k);
+        data[3 * k + 2] = UChar(100 + k);
+    }
+    table.Fill(10, 50, data);
+    GameWin game;
+    gGame = &game;
+    game.Init("Game", SWS_DEFAULT, 30, 30, 200, 150, table);
+    game.SetPortUpdate(DrawColumns);
+    game.Show();
+    Pump();
+    game.Redraw();
+
+    SRegion rgn;
+    tagRECT r = {53, 40, 103, 80};
+    rgn.Init(game, 5, r);
+    Pump();
+    // New contents: the window's own copy leaves the region alone, whose repaint shows them.
+    gShift = 7;
+    game.Redraw();
+    MSDRAWCONTROL(rgn.hControl);
+    Pump();
+    std::vector<uint8_t> shown = Shown(rgn.hControl);
+    std::vector<uint8_t> window = Shown(game.MSScreen()->hWnd);
+    ASSERT_EQ(shown.size(), 50u * 40u);
+    ASSERT_EQ(window.size(), 200u * 150u);
+    int wrong = 0;
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 50; x++)
+            if (shown[size_t(y) * 50 + x] != window[size_t(10) * 200 + 53 + x]) wrong++;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_NE(shown[0], shown[1]);
+    gGame = nullptr;
+    gShift = 0;
 }
 
 } // namespace
