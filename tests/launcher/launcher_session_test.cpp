@@ -269,9 +269,15 @@ TEST_F(LauncherSession, NotInstalledOffersTheInstallerFirstAndStartsItFromTheCur
                                     Click(1) + Click(2) + "dump disabled.json\n" + Click(0) +
                                     "dump install.json\n"
                                     "restore " +
-                                    kTitle + "\nidle\n" + Click(3) + "wait 600\n");
+                                    kTitle +
+                                    "\nidle\ndump restored.json\nshot \"Tavrel Launcher\" "
+                                    "restored.png\n" +
+                                    Click(3) + "wait 600\n");
     EXPECT_EQ(out.status, 0) << out.stderrText;
     EXPECT_EQ(ButtonColumn(Dump("start.json"), where_ + "/start.png"),
+              "+Install Tavrel -Play Tavrel -Read Me +Exit");
+    // Restored while the game is still not installed: nothing changes.
+    EXPECT_EQ(ButtonColumn(Dump("restored.json"), where_ + "/restored.png"),
               "+Install Tavrel -Play Tavrel -Read Me +Exit");
     // The disabled buttons started nothing and left the launcher in view.
     std::string disabled = Dump("disabled.json");
@@ -509,6 +515,15 @@ TEST_F(LauncherSession, TypedWordsReplayTheIntroOrShowTheVersionBox) {
     }
 }
 
+TEST_F(LauncherSession, KeysTypedDuringTheIntroAreHandledOnceItEnds) {
+    Outcome plain = Play("plain", "idle\ndump state.json\n" + Click(3));
+    int intro = Ticks(Dump("state.json"));
+    Outcome early = Play("early", "wait 20\ntype KOZ\nidle\ndump state.json\n" + Click(3));
+    EXPECT_EQ(plain.status, 0) << plain.stderrText;
+    EXPECT_EQ(early.status, 0) << early.stderrText;
+    EXPECT_NEAR(Ticks(Dump("state.json")) - intro, 44, 1);
+}
+
 TEST_F(LauncherSession, TheVersionBoxEmptiesTheBufferWhenItCloses) {
     Outcome out = Play("box", "idle\ntype LANTERN\nidle\nkey RETURN\nidle\ndump before.json\n"
                               "type KOZ\nidle\ndump after.json\n" +
@@ -535,19 +550,24 @@ TEST_F(LauncherSession, TheClickSequenceOpensTheCreditsOnlyOnceArmed) {
         std::string clicks;
         bool credits;
         int ticks;
+        bool plaque; // the first piece shows in the right column
     };
     const Case cases[] = {
-        {std::string(kArm) + kSequence, true, 700},
-        {kSequence, false, 0},
+        {std::string(kArm) + kSequence, true, 700, false},
+        {kSequence, false, 0, false},
+        {std::string(kArm) + "click 140 80\nidle\n", false, 0, true},
+        {std::string(kArm) + "click 140 80\nclick 186 92\nclick 218 108\nclick 177 146\n"
+                             "click 446 123\nidle\n",
+         false, 0, true},
         // Stray clicks and a click out of order change nothing; edges count as inside.
-        {std::string(kArm) + "click 186 92\nclick 10 10\n" + kSequence, true, 700},
+        {std::string(kArm) + "click 186 92\nclick 10 10\n" + kSequence, true, 700, false},
         {std::string(kArm) +
              "click 163 125\nclick 204 127\nclick 238 126\nclick 236 159\nclick 450 132\n"
              "click 463 249\nidle\n",
-         true, 700},
+         true, 700, false},
         {std::string(kArm) + "click 164 125\nclick 186 92\nclick 218 108\nclick 177 146\n"
                              "click 446 123\nclick 449 226\nidle\n",
-         false, 0},
+         false, 0, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -559,6 +579,12 @@ TEST_F(LauncherSession, TheClickSequenceOpensTheCreditsOnlyOnceArmed) {
         std::string after = Dump("after.json");
         EXPECT_EQ(CreditsShown(after), c.credits) << after;
         EXPECT_NEAR(Ticks(after) - Ticks(Dump("before.json")), c.ticks, 1);
+        // The pieces are wiped with the column's grey once the credits have run.
+        unsigned w = 0, h = 0;
+        std::vector<uint8_t> rgb = ReadPng(where_ + "/after.png", &w, &h);
+        ASSERT_EQ(w, 537u);
+        const uint8_t* p = &rgb[(100 * w + 400) * 3];
+        EXPECT_EQ(p[0] != 192 || p[1] != 192 || p[2] != 192, c.plaque);
     }
 }
 
@@ -576,6 +602,30 @@ TEST_F(LauncherSession, TheCreditsHideOnAClickAndPlayAgainWithoutArming) {
     EXPECT_FALSE(CreditsShown(Dump("hidden.json")));
     EXPECT_TRUE(CreditsShown(Dump("again.json")));
     EXPECT_FALSE(CreditsShown(Dump("key.json")));
+
+    // Every text box ends with its name in blue on the grey fill, beside a portrait.
+    unsigned w = 0, h = 0;
+    std::vector<uint8_t> rgb = ReadPng(where_ + "/credits.png", &w, &h);
+    ASSERT_EQ(w, 584u);
+    ASSERT_GE(h, 400u);
+    auto count = [&](int left, int top, int right, int bottom, int r, int g, int b) {
+        int n = 0;
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++) {
+                const uint8_t* p = &rgb[(size_t(y) * w + size_t(x)) * 3];
+                n += p[0] == r && p[1] == g && p[2] == b;
+            }
+        return n;
+    };
+    for (int sy : {50, 161, 272}) {
+        int ty = (2 * sy + 99) / 2 - 15;
+        for (int tx : {122, 332}) {
+            SCOPED_TRACE(std::to_string(tx) + "," + std::to_string(ty));
+            EXPECT_GT(count(tx, ty, tx + 130, ty + 30, 162, 159, 151), 2000);
+            EXPECT_GT(count(tx, ty, tx + 130, ty + 30, 0, 0, 235), 50);
+            EXPECT_EQ(count(tx, ty, tx + 130, ty + 30, 200, 9, 14), 0);
+        }
+    }
     EXPECT_NEAR(Ticks(Dump("again.json")) - Ticks(Dump("hidden.json")), 700, 1);
 }
 } // namespace
