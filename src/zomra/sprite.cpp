@@ -177,13 +177,14 @@ struct RowSpan {
 };
 
 // The row records of a block, one per row; false when the block does not hold `rows` records
-// whose pixels lie within `width` columns.
-bool WalkRows(const UChar* p, Long size, int rows, int width, RowSpan* pOut) {
+// whose pixels lie within the columns first … last − 1 (counted from the gross left edge).
+bool WalkRows(const UChar* p, Long size, int rows, int first, int last, RowSpan* pOut) {
     Long at = 0;
     for (int r = 0; r < rows; r++) {
         if (size - at < 4) return false;
         const int skip = GetInt(p + at), count = GetInt(p + at + 2);
-        if (skip < 0 || count < 0 || skip + count > width || size - at - 4 < count) return false;
+        if (skip < 0 || count < 0 || size - at - 4 < count) return false;
+        if (count > 0 && (skip < first || skip + count > last)) return false;
         if (pOut) pOut[r] = RowSpan{skip, count, p + at + 4};
         at += 4 + count;
     }
@@ -651,8 +652,11 @@ Handle Sprite::MergeBlock(Sprite& rfDst, int x, int y, tagRECT* pGross, tagRECT*
     UChar* line = static_cast<UChar*>(std::malloc(size_t(Max(width, 1))));
     RowSpan* dstSpans = spans + srcRows;
     const Long srcSize = BLOCKSIZE(hData), dstSize = merge ? BLOCKSIZE(rfDst.hData) : 0;
-    if (!spans || !line || !WalkRows(src.get(), srcSize, srcRows, GrossWidth(), spans) ||
-        (merge && !WalkRows(dst.get(), dstSize, dstRows, rfDst.GrossWidth(), dstSpans))) {
+    if (!spans || !line ||
+        !WalkRows(src.get(), srcSize, srcRows, realRect.left - grossRect.left,
+                  realRect.right - grossRect.left, spans) ||
+        (merge && !WalkRows(dst.get(), dstSize, dstRows, rfDst.realRect.left - rfDst.grossRect.left,
+                            rfDst.realRect.right - rfDst.grossRect.left, dstSpans))) {
         std::free(spans);
         std::free(line);
         return 0;
@@ -732,7 +736,8 @@ SResult Sprite::Read(const UChar* pBytes, Long size, int offset, int count, CTab
     const bool blank = real.right <= real.left || real.bottom <= real.top;
     if (!blank && (real.left < gross.left || real.top < gross.top || real.right > gross.right ||
                    real.bottom > gross.bottom ||
-                   !WalkRows(pBlock, n, RectHeight(real), RectWidth(gross), nullptr)))
+                   !WalkRows(pBlock, n, RectHeight(real), real.left - gross.left,
+                             real.right - gross.left, nullptr)))
         return FAILED;
 
     UChar colors[PALMAX];

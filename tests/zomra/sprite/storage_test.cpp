@@ -166,6 +166,7 @@ const Damage kDamage[] = {
     {"a count running past the block", false, [](std::vector<UChar>& b) { PutInt(b, 27, 200); }},
     {"a row wider than the sprite", false, [](std::vector<UChar>& b) { PutInt(b, 25, 8); }},
     {"a negative skip", false, [](std::vector<UChar>& b) { PutInt(b, 25, 0xFFFE); }},
+    {"a row outside the real rectangle", false, [](std::vector<UChar>& b) { PutInt(b, 25, 0); }},
     {"real rectangle outside the gross one", false,
      [](std::vector<UChar>& b) { PutInt(b, 16, 9); }},
     {"real rectangle left of the gross one", false,
