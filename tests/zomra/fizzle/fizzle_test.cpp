@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,38 +172,32 @@ class FizzleTest : public ::testing::Test {
     void TearDown() override {
         WINGBITBLT = gRealBlit;
         gWatchSrc = gWatchDst = nullptr;
-        win.reset();
-        src.reset();
     }
 
-    // A fresh source port and window in the given row order, drawn as above.
+    // A new source port and window (Init replaces both) in the given row order, drawn as above.
     void Open(short rowOrder) {
         RowOrder order(rowOrder);
         gWatchSrc = gWatchDst = nullptr;
-        win.reset();
-        src.reset();
-        win = std::make_unique<GameWin>();
-        src = std::make_unique<GRPort>();
-        win->Init("Fizzle", SWS_DEFAULT, 10, 10, kWinW, kWinH, table);
-        win->Show();
-        ASSERT_EQ(src->Init(kSrcW, kSrcH), SUCCESS);
-        ASSERT_EQ(win->Width(), kWinW);
+        win.Init("Fizzle", SWS_DEFAULT, 10, 10, kWinW, kWinH, table);
+        win.Show();
+        ASSERT_EQ(src.Init(kSrcW, kSrcH), SUCCESS);
+        ASSERT_EQ(win.Width(), kWinW);
         if (rowOrder != 0) {
-            ASSERT_EQ(MSGRAFORIENT(src->MSGraf()), rowOrder > 0 ? 1 : 0);
-            ASSERT_EQ(MSGRAFORIENT(win->MSGraf()), rowOrder > 0 ? 1 : 0);
+            ASSERT_EQ(MSGRAFORIENT(src.MSGraf()), rowOrder > 0 ? 1 : 0);
+            ASSERT_EQ(MSGRAFORIENT(win.MSGraf()), rowOrder > 0 ? 1 : 0);
         }
         for (int y = 0; y < kSrcH; y++)
             for (int x = 0; x < kSrcW; x++)
-                *src->PixelMap(short(x), short(y)) = SourceAt(x, y);
+                *src.PixelMap(short(x), short(y)) = SourceAt(x, y);
         for (int y = 0; y < kWinH; y++)
             for (int x = 0; x < kWinW; x++)
-                *win->PixelMap(short(x), short(y)) = OldAt(x, y);
+                *win.PixelMap(short(x), short(y)) = OldAt(x, y);
         gBlits.clear();
     }
 
     void Watch(const tagRECT& area, int x, int y) {
-        gWatchSrc = src.get();
-        gWatchDst = win.get();
+        gWatchSrc = &src;
+        gWatchDst = &win;
         gWatchArea = area;
         gWatchX = x;
         gWatchY = y;
@@ -222,7 +215,7 @@ class FizzleTest : public ::testing::Test {
                         SourceAt(srcArea.left + x - copied.left, srcArea.top + y - copied.top);
                     if (seeThru < 0 || s != UChar(seeThru)) want = s;
                 }
-                const UChar got = *win->PixelMap(short(x), short(y));
+                const UChar got = *win.PixelMap(short(x), short(y));
                 if (got != want && wrong++ < 5)
                     ADD_FAILURE() << "pixel " << x << "," << y << " holds " << int(got)
                                   << ", wants " << int(want);
@@ -231,8 +224,8 @@ class FizzleTest : public ::testing::Test {
     }
 
     CTable table;
-    std::unique_ptr<GameWin> win;
-    std::unique_ptr<GRPort> src;
+    GameWin win;
+    GRPort src;
 };
 
 struct SeedCase {
@@ -257,7 +250,7 @@ TEST_F(FizzleTest, TheLaunchersCaseArrivesWholeInSeventeenUpdatesForAnySeed) {
         if (c.seeThru < 0) Watch(area, x, y);
         std::srand(c.seed);
         tagRECT rs = area;
-        DOFIZZLE(*src, *win, &rs, x, y, c.seeThru, 15);
+        DOFIZZLE(src, win, &rs, x, y, c.seeThru, 15);
         EXPECT_EQ(WrongPixels(shown, area, c.seeThru), 0);
         ASSERT_EQ(gBlits.size(), 17u);
         for (size_t k = 0; k < gBlits.size(); k++) {
@@ -331,7 +324,7 @@ TEST_F(FizzleTest, AreasOutsideEitherPortAreClippedToWhatBothHold) {
         Open(0);
         Watch(c.srcUsed, c.copied.left, c.copied.top);
         tagRECT rs = c.area;
-        DOFIZZLE(*src, *win, &rs, c.x, c.y, -1, c.step);
+        DOFIZZLE(src, win, &rs, c.x, c.y, -1, c.step);
         EXPECT_EQ(WrongPixels(c.copied, c.srcUsed, -1), 0);
         EXPECT_EQ(gBlits.size(), c.updates);
         if (!gBlits.empty()) {
@@ -345,10 +338,10 @@ TEST_F(FizzleTest, TheDelayWaitsAfterEveryPassAndDispatchesNothing) {
     const short kDelays[] = {0, 4};
     for (short delay : kDelays) {
         SCOPED_TRACE(delay);
-        PostMessage(win->MSScreen()->hWnd, WM_USER + 7, 0, 0);
+        PostMessage(win.MSScreen()->hWnd, WM_USER + 7, 0, 0);
         const ULong before = GetTicks();
         tagRECT rs{0, 0, kSrcW, kSrcH};
-        DOFIZZLE(*src, *win, &rs, 0, 0, 0, 15, delay);
+        DOFIZZLE(src, win, &rs, 0, 0, 0, 15, delay);
         EXPECT_EQ(GetTicks() - before, ULong(16 * delay));
         MSG m;
         EXPECT_TRUE(PeekMessage(&m, 0, WM_USER + 7, WM_USER + 7, PM_REMOVE));
@@ -357,11 +350,11 @@ TEST_F(FizzleTest, TheDelayWaitsAfterEveryPassAndDispatchesNothing) {
 
 TEST_F(FizzleTest, AnUnlockedPortIsLockedForTheCallAndLeftAsItWas) {
     Open(0);
-    src->Unlock();
+    src.Unlock();
     tagRECT rs{0, 0, 40, 30};
-    DOFIZZLE(*src, *win, &rs, 5, 6, -1, 15);
-    EXPECT_FALSE(src->IsLocked());
-    src->Lock();
+    DOFIZZLE(src, win, &rs, 5, 6, -1, 15);
+    EXPECT_FALSE(src.IsLocked());
+    src.Lock();
     EXPECT_EQ(WrongPixels(tagRECT{5, 6, 45, 36}, rs, -1), 0);
 }
 
@@ -372,7 +365,7 @@ TEST_F(FizzleTest, WithoutRoomForItsTablesThePictureStillArrivesInOnePiece) {
     // Less than the 2 × (300 + 230) bytes of the tables.
     platform::SetMemoryLimit(platform::MemoryInUse() + 100);
     tagRECT rs{0, 0, kSrcW, kSrcH};
-    DOFIZZLE(*src, *win, &rs, 12, 9, 0, 15);
+    DOFIZZLE(src, win, &rs, 12, 9, 0, 15);
     platform::SetMemoryLimit(platform::kNoMemoryLimit);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(MRED.GetLastError(), ERR_MEMALLOCFAILED);

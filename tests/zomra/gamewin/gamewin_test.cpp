@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <memory>
 
 #include "../screen/wintest.h"
 #include "ms/msinit.h"
@@ -86,30 +85,26 @@ class GameWinTest : public ::testing::Test {
         Open();
     }
     void TearDown() override {
-        win.reset();
         gWin = nullptr;
         Pump();
     }
 
-    // A fresh window in place of the one before, with nothing counted yet.
+    // A new window in place of the one before (Init replaces it), with nothing counted yet.
     void Open() {
-        win.reset();
-        Pump();
-        win = std::make_unique<GameWin>();
-        win->Init("Game", SWS_DEFAULT | SWS_SIZEABLE, 20, 20, kW, kH, table);
-        gWin = win.get();
+        win.Init("Game", SWS_DEFAULT | SWS_SIZEABLE, 20, 20, kW, kH, table);
+        gWin = &win;
         gUpdates = gShade = gSizeEvents = 0;
         gCurrent = nullptr;
         MRED.Clear();
     }
 
-    HWND Hwnd() { return win->MSScreen()->hWnd; }
+    HWND Hwnd() { return win.MSScreen()->hWnd; }
 
     void ShowDrawn() {
-        win->SetPortUpdate(DrawContents);
-        win->Show();
+        win.SetPortUpdate(DrawContents);
+        win.Show();
         Pump();
-        win->Redraw();
+        win.Redraw();
         gUpdates = 0;
     }
 
@@ -140,23 +135,23 @@ class GameWinTest : public ::testing::Test {
     }
 
     int WrongPixelsAgainstPort() {
-        return WrongPixels(win->Width(), win->Height(),
-                           [&](int x, int y) { return *win->PixelMap(short(x), short(y)); });
+        return WrongPixels(win.Width(), win.Height(),
+                           [&](int x, int y) { return *win.PixelMap(short(x), short(y)); });
     }
 
     CTable table;
-    std::unique_ptr<GameWin> win;
+    GameWin win;
 };
 
 TEST_F(GameWinTest, InitOpensAHiddenWindowWithAPortOfTheClientSizeInItsColours) {
-    EXPECT_EQ(win->Width(), kW);
-    EXPECT_EQ(win->Height(), kH);
-    EXPECT_EQ(MSWINWIDTH(win->MSScreen()), kW);
-    EXPECT_EQ(MSWINHEIGHT(win->MSScreen()), kH);
-    EXPECT_TRUE(win->IsLocked());
-    EXPECT_EQ(win->IsVisible(), 0);
+    EXPECT_EQ(win.Width(), kW);
+    EXPECT_EQ(win.Height(), kH);
+    EXPECT_EQ(MSWINWIDTH(win.MSScreen()), kW);
+    EXPECT_EQ(MSWINHEIGHT(win.MSScreen()), kH);
+    EXPECT_TRUE(win.IsLocked());
+    EXPECT_EQ(win.IsVisible(), 0);
     RGBQUAD q[DACMAX];
-    ASSERT_EQ(WINGGETDIBCOLORTABLE(win->MSGraf()->hDC, 0, DACMAX, q), UINT(DACMAX));
+    ASSERT_EQ(WINGGETDIBCOLORTABLE(win.MSGraf()->hDC, 0, DACMAX, q), UINT(DACMAX));
     for (int k = 10; k < 240; k += 23) {
         Rgb c = Colour(k);
         EXPECT_TRUE((Rgb{q[k].rgbRed, q[k].rgbGreen, q[k].rgbBlue} == c)) << "entry " << k;
@@ -166,26 +161,26 @@ TEST_F(GameWinTest, InitOpensAHiddenWindowWithAPortOfTheClientSizeInItsColours) 
 TEST_F(GameWinTest, ASecondInitReplacesWindowAndPort) {
     ShowDrawn();
     HWND first = Hwnd();
-    win->Init("Again", SWS_DEFAULT, 30, 30, 44, 33, table);
+    win.Init("Again", SWS_DEFAULT, 30, 30, 44, 33, table);
     EXPECT_FALSE(IsWindow(first));
-    EXPECT_EQ(win->Width(), 44);
-    EXPECT_EQ(win->Height(), 33);
-    EXPECT_EQ(win->GetPortUpdate(), nullptr);
-    win->SetPortUpdate(DrawContents);
-    win->Show();
+    EXPECT_EQ(win.Width(), 44);
+    EXPECT_EQ(win.Height(), 33);
+    EXPECT_EQ(win.GetPortUpdate(), nullptr);
+    win.SetPortUpdate(DrawContents);
+    win.Show();
     Pump();
-    win->Redraw();
+    win.Redraw();
     EXPECT_EQ(WrongPixelsAgainstPort(), 0);
 }
 
 TEST_F(GameWinTest, RedrawRunsTheCallbackInItsWindowAndShowsThePortExactly) {
-    win->SetPortUpdate(DrawContents);
-    win->Show();
+    win.SetPortUpdate(DrawContents);
+    win.Show();
     Pump();
     gShade = 17;
-    win->Redraw();
+    win.Redraw();
     EXPECT_EQ(gUpdates, 1);
-    EXPECT_EQ(gCurrent, static_cast<EventWin*>(win.get()));
+    EXPECT_EQ(gCurrent, static_cast<EventWin*>(&win));
     EXPECT_EQ(WrongPixelsAgainstPort(), 0);
     // What Redraw showed is marked drawn: no repaint follows.
     RECT pending;
@@ -205,9 +200,9 @@ TEST_F(GameWinTest, CallbacksSetBeforeInitAreLostAndRedrawThenCopiesTheBlankPort
 
 TEST_F(GameWinTest, RepaintsCopyOnlyTheRequestedPartWithoutRebuilding) {
     ShowDrawn();
-    FillPattern(*win, 50); // drawn, not yet shown
+    FillPattern(win, 50); // drawn, not yet shown
     tagRECT part{10, 5, 30, 25};
-    win->InvalidRect(part);
+    win.InvalidRect(part);
     Pump();
     EXPECT_EQ(gUpdates, 0);
     EXPECT_EQ(WrongPixels(kW, kH,
@@ -220,7 +215,7 @@ TEST_F(GameWinTest, RepaintsCopyOnlyTheRequestedPartWithoutRebuilding) {
 
 TEST_F(GameWinTest, HiddenWindowIgnoresPaintRequests) {
     ShowDrawn();
-    win->Hide();
+    win.Hide();
     RECT all{0, 0, kW, kH};
     InvalidateRect(Hwnd(), &all, FALSE);
     BlitCounter blits;
@@ -247,19 +242,19 @@ TEST_F(GameWinTest, ASizeChangeRebuildsThePortOnceBeforeTheSizeCallback) {
         SCOPED_TRACE(c.name);
         Open();
         ShowDrawn();
-        win->SetSize(OnSize);
+        win.SetSize(OnSize);
         gShade = 9;
-        win->Screen::Size(c.w, c.h);
+        win.Screen::Size(c.w, c.h);
         Pump();
         EXPECT_EQ(gUpdates, c.updates);
-        EXPECT_EQ(win->Width(), c.w);
-        EXPECT_EQ(win->Height(), c.h);
-        EXPECT_EQ(MSWINWIDTH(win->MSScreen()), c.w);
-        EXPECT_EQ(MSWINHEIGHT(win->MSScreen()), c.h);
+        EXPECT_EQ(win.Width(), c.w);
+        EXPECT_EQ(win.Height(), c.h);
+        EXPECT_EQ(MSWINWIDTH(win.MSScreen()), c.w);
+        EXPECT_EQ(MSWINHEIGHT(win.MSScreen()), c.h);
         if (c.updates) {
             EXPECT_EQ(gSizeEvents, 1);
             EXPECT_EQ(gPortWidthAtSizeEvent, c.w);
-            EXPECT_EQ(gCurrent, static_cast<EventWin*>(win.get()));
+            EXPECT_EQ(gCurrent, static_cast<EventWin*>(&win));
         }
         EXPECT_EQ(WrongPixelsAgainstPort(), 0);
     }
@@ -273,15 +268,15 @@ TEST_F(GameWinTest, AWindowSizeMessageOfThePortsOwnSizeDoesNotRebuild) {
 
 TEST_F(GameWinTest, MinimisingAndRestoringKeepThePort) {
     ShowDrawn();
-    UChar* pixels = win->BaseAddr();
-    win->Minimize();
+    UChar* pixels = win.BaseAddr();
+    win.Minimize();
     Pump();
-    EXPECT_EQ(win->IsMinimized(), 1);
-    win->Restore();
+    EXPECT_EQ(win.IsMinimized(), 1);
+    win.Restore();
     Pump();
     EXPECT_EQ(gUpdates, 0);
-    EXPECT_EQ(win->Width(), kW);
-    EXPECT_EQ(win->BaseAddr(), pixels);
+    EXPECT_EQ(win.Width(), kW);
+    EXPECT_EQ(win.BaseAddr(), pixels);
     EXPECT_EQ(WrongPixelsAgainstPort(), 0);
 }
 
@@ -304,14 +299,14 @@ TEST_F(GameWinTest, ResizeKeepsTheClientInsideTheLimitsAndThePortFollows) {
         SCOPED_TRACE(c.name);
         Open();
         ShowDrawn();
-        win->SetMinSize(c.minX, c.minY);
-        win->SetMaxSize(c.maxX, c.maxY);
-        win->Resize(c.askX, c.askY);
+        win.SetMinSize(c.minX, c.minY);
+        win.SetMaxSize(c.maxX, c.maxY);
+        win.Resize(c.askX, c.askY);
         Pump();
-        EXPECT_EQ(MSWINWIDTH(win->MSScreen()), c.wantX);
-        EXPECT_EQ(MSWINHEIGHT(win->MSScreen()), c.wantY);
-        EXPECT_EQ(win->Width(), c.wantX);
-        EXPECT_EQ(win->Height(), c.wantY);
+        EXPECT_EQ(MSWINWIDTH(win.MSScreen()), c.wantX);
+        EXPECT_EQ(MSWINHEIGHT(win.MSScreen()), c.wantY);
+        EXPECT_EQ(win.Width(), c.wantX);
+        EXPECT_EQ(win.Height(), c.wantY);
         EXPECT_EQ(gUpdates, 1);
         EXPECT_EQ(WrongPixelsAgainstPort(), 0);
     }
@@ -322,21 +317,21 @@ TEST_F(GameWinTest, APortThatCannotBeHadLeavesTheWindowAlone) {
     const WINGCREATEDCPROC createDC = WINGCREATEDC;
     WINGCREATEDC = nullptr;
     tagRECT bigger{0, 0, 100, 70};
-    EXPECT_EQ(win->ResizePort(&bigger), FAILED);
+    EXPECT_EQ(win.ResizePort(&bigger), FAILED);
     EXPECT_EQ(MRED.GetLastError(), ERR_PORTALLOCFAILED);
-    EXPECT_EQ(MSWINWIDTH(win->MSScreen()), kW);
-    EXPECT_EQ(MSWINHEIGHT(win->MSScreen()), kH);
+    EXPECT_EQ(MSWINWIDTH(win.MSScreen()), kW);
+    EXPECT_EQ(MSWINHEIGHT(win.MSScreen()), kH);
     // A size change the user made still runs the callback, on the empty port.
-    win->Screen::Size(90, 66);
+    win.Screen::Size(90, 66);
     Pump();
     WINGCREATEDC = createDC;
     EXPECT_EQ(gUpdates, 1);
-    EXPECT_EQ(win->BaseAddr(), nullptr);
-    EXPECT_EQ(MSWINWIDTH(win->MSScreen()), 90);
+    EXPECT_EQ(win.BaseAddr(), nullptr);
+    EXPECT_EQ(MSWINWIDTH(win.MSScreen()), 90);
     // The next size change that can have its port brings the window back to normal.
-    win->Screen::Size(70, 50);
+    win.Screen::Size(70, 50);
     Pump();
-    EXPECT_EQ(win->Width(), 70);
+    EXPECT_EQ(win.Width(), 70);
     EXPECT_EQ(WrongPixelsAgainstPort(), 0);
 }
 
@@ -345,16 +340,16 @@ TEST_F(GameWinTest, DestroyedByThePlatformTheWindowReleasesItsPortAtOnce) {
     HWND hWnd = Hwnd();
     DestroyWindow(hWnd);
     EXPECT_FALSE(IsWindow(hWnd));
-    EXPECT_EQ(win->Width(), 0);
-    EXPECT_EQ(win->MSGraf(), nullptr);
-    EXPECT_EQ(win->BaseAddr(), nullptr);
+    EXPECT_EQ(win.Width(), 0);
+    EXPECT_EQ(win.MSGraf(), nullptr);
+    EXPECT_EQ(win.BaseAddr(), nullptr);
     // Drawing and showing on the empty port stay harmless until the owner ends the object.
-    win->Redraw();
+    win.Redraw();
     EXPECT_EQ(gUpdates, 1);
 }
 
 TEST_F(GameWinTest, PlatformTimersArriveAsWindowMessagesUntilKilled) {
-    MSScreenPort* p = win->MSScreen();
+    MSScreenPort* p = win.MSScreen();
     EXPECT_EQ(MSINITTIMER(nullptr, 5, 50), 0);
     EXPECT_NE(MSINITTIMER(p, 5, 50), 0);
     platform::ClockAdvance(60);
