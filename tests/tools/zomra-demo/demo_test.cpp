@@ -1,0 +1,189 @@
+// The demonstration program played by scripts: every way of pressing a button reaches the same
+// report in the status line, the faces follow the mouse and the space bar, and Tab moves the
+// focus around the controls that can take it.
+#include <gtest/gtest.h>
+#include <map>
+
+#include "session.h"
+
+namespace {
+
+struct Box {
+    unsigned left, top, right, bottom;
+};
+
+// Places in the window, in client pixels.
+const Box kStatusLine = {16, 276, 488, 302};
+const Box kRegionLine = {16, 308, 488, 334};
+const Box kHelloButton = {348, 18, 488, 48};
+const Box kPicture = {24, 24, 324, 254};
+
+// The controls in the order the demo makes them, which is the order the dump lists them in.
+enum Control { HELLO, OK, CANCEL, DISABLED, DISSOLVE, KEY, PICTURE, NONE };
+
+struct Seen {
+    int status = -1;
+    std::string stderrText;
+    RgbImage shot;
+    std::string dump;
+};
+
+std::vector<uint8_t> Crop(const RgbImage& image, const Box& box) {
+    std::vector<uint8_t> out;
+    if (image.width < box.right || image.height < box.bottom) return out;
+    for (unsigned y = box.top; y < box.bottom; y++)
+        out.insert(out.end(), image.At(box.left, y), image.At(box.right, y));
+    return out;
+}
+
+// Which of the window's controls has the keyboard focus, by the dump.
+Control Focused(const std::string& dump) {
+    const std::string child = "\"class\": \"MSControlClass\"";
+    size_t at = dump.find(child);
+    for (int i = 0; at != std::string::npos; i++) {
+        size_t next = dump.find(child, at + 1);
+        if (dump.substr(at, next - at).find("\"focus\": true") != std::string::npos)
+            return Control(i);
+        at = next;
+    }
+    return NONE;
+}
+
+// A key with Shift held while the program takes it. Programs read Shift from the keyboard's state
+// at that moment, so it is released only once the program has gone idle again.
+std::string Shifted(const char* key) {
+    return std::string("down SHIFT\nkey ") + key + "\nidle\nup SHIFT";
+}
+
+class Demo : public testing::Test {
+  protected:
+    // Lets the intro dissolve end, plays `steps`, looks at the window, and plays `after`.
+    Seen Play(const std::string& steps, const std::string& after = "") {
+        std::remove((session_.Dir() + "/shot.png").c_str());
+        std::remove((session_.Dir() + "/state.json").c_str());
+        SessionOutcome out = session_.Run(DEMO_PATH, {},
+                                          "idle\n" + steps +
+                                              "\nidle\n"
+                                              "shot \"ZOMRA Demo\" shot.png\n"
+                                              "dump state.json\n" +
+                                              after + "\nclose \"ZOMRA Demo\"\n");
+        Seen seen;
+        seen.status = out.status;
+        seen.stderrText = out.stderrText;
+        ReadPng(session_.Dir() + "/shot.png", seen.shot);
+        seen.dump = ReadWholeFile(session_.Dir() + "/state.json");
+        return seen;
+    }
+
+    ToolSession session_;
+};
+
+TEST_F(Demo, EveryWayOfPressingAButtonGivesItsReport) {
+    // Cases of one report show the same status line; different reports show different lines.
+    struct Case {
+        std::string steps;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"", "none"},
+        {"click 418 147", "none"},                               // the disabled button
+        {"key X", "none"},                                       // nobody's hot key
+        {Shifted("RETURN") + "\n" + Shifted("ESCAPE"), "none"},  // not Return or Escape
+        {"press 418 33\nmove 340 100\nrelease 340 100", "none"}, // dragged off before release
+        {"click 418 33", "hello"},
+        {"dblclick 418 33", "hello"}, // the second press is a double click, which buttons ignore
+        {"press 418 33\nmove 340 100\nmove 418 40\nrelease 418 40", "hello"},
+        {"key H", "hello"},
+        {Shifted("H"), "hello"},
+        {"key CONTROL+H", "hello"},
+        {Shifted("TAB") + "\nkey SPACE", "hello"},
+        {"click 418 33\nwait 40\nclick 418 33", "hello twice"}, // too far apart for a double click
+        {"click 418 71", "ok"},
+        {"key RETURN", "ok"},
+        {"key SPACE", "ok"},                     // OK has the focus from the start
+        {Shifted("TAB") + "\nkey RETURN", "ok"}, // Return presses the default button from anywhere
+        {"click 418 109", "cancel"},
+        {"key ESCAPE", "cancel"},
+        {"click 372 232", "key"},
+        {"rclick 372 232", "key right"},
+        {"click 174 139", "picture"},
+        {"key D", "dissolve"},
+        {"click 418 185", "dissolve"},
+    };
+    std::map<std::string, std::vector<uint8_t>> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Seen seen = Play(c.steps);
+        ASSERT_EQ(seen.status, 0) << seen.stderrText;
+        std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
+        ASSERT_FALSE(line.empty());
+        auto known = lines.find(c.report);
+        if (known != lines.end()) {
+            EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
+            continue;
+        }
+        for (const auto& other : lines)
+            EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
+        lines[c.report] = line;
+    }
+}
+
+TEST_F(Demo, TheRegionLineFollowsThePointerAndTheDissolveEndsOnThePicture) {
+    Seen start = Play("");
+    Seen over = Play("move 174 139");
+    Seen back = Play("move 174 139\nmove 340 100");
+    Seen again = Play("key D");
+    for (const Seen* seen : {&start, &over, &back, &again})
+        ASSERT_EQ(seen->status, 0) << seen->stderrText;
+    EXPECT_FALSE(Crop(over.shot, kRegionLine) == Crop(start.shot, kRegionLine));
+    EXPECT_TRUE(Crop(back.shot, kRegionLine) == Crop(start.shot, kRegionLine));
+    // Every pass of the dissolve lands: the picture is whole after the intro and after a replay,
+    // and nothing of the black box it dissolves onto is left.
+    EXPECT_TRUE(Crop(again.shot, kPicture) == Crop(start.shot, kPicture));
+    std::vector<uint8_t> picture = Crop(start.shot, kPicture);
+    size_t black = 0;
+    for (size_t i = 0; i + 2 < picture.size(); i += 3)
+        black += picture[i] == 0 && picture[i + 1] == 0 && picture[i + 2] == 0;
+    EXPECT_LT(black, picture.size() / 3 / 100);
+}
+
+TEST_F(Demo, AButtonShowsItsDownFaceOnlyWhilePressedOverIt) {
+    Seen up = Play(Shifted("TAB")); // focused, not pressed
+    Seen down = Play("press 418 33");
+    Seen draggedOff = Play("press 418 33\nmove 340 100");
+    Seen draggedBack = Play("press 418 33\nmove 340 100\nmove 418 40");
+    Seen spaceHeld = Play(Shifted("TAB") + "\ndown SPACE", "up SPACE");
+    for (const Seen* seen : {&up, &down, &draggedOff, &draggedBack, &spaceHeld})
+        ASSERT_EQ(seen->status, 0) << seen->stderrText;
+    std::vector<uint8_t> upFace = Crop(up.shot, kHelloButton);
+    std::vector<uint8_t> downFace = Crop(down.shot, kHelloButton);
+    EXPECT_FALSE(downFace == upFace);
+    EXPECT_TRUE(Crop(draggedOff.shot, kHelloButton) == upFace);
+    EXPECT_TRUE(Crop(draggedBack.shot, kHelloButton) == downFace);
+    EXPECT_TRUE(Crop(spaceHeld.shot, kHelloButton) == downFace);
+}
+
+TEST_F(Demo, TabMovesTheFocusAroundTheButtonsThatCanTakeIt) {
+    struct Case {
+        std::string steps;
+        Control focused;
+    };
+    const Case cases[] = {
+        {"", OK}, // the default control
+        {"key TAB", CANCEL},
+        {"key TAB\nkey TAB", DISSOLVE},       // past the disabled button
+        {"key TAB\nkey TAB\nkey TAB", HELLO}, // past the image button and the region, round
+        {Shifted("TAB"), HELLO},
+        {Shifted("TAB") + "\n" + Shifted("TAB"), DISSOLVE},
+        {"click 418 109", CANCEL},
+        {"click 418 147", OK}, // a disabled button takes nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Seen seen = Play(c.steps);
+        ASSERT_EQ(seen.status, 0) << seen.stderrText;
+        EXPECT_EQ(Focused(seen.dump), c.focused) << seen.dump;
+    }
+}
+
+} // namespace
