@@ -180,6 +180,13 @@ TEST_F(DialogTest, HotKeyMarkIsTenGreyPixelsOnTwoRowsUnderTheKey) {
 
 TEST_F(DialogTest, FaceColourComesFromTheDialogsTable) {
     table.Set(40, 10, 200, 30);
+    // The window shows a picture in that colour, so that the display has it: a true-colour
+    // display gives a plain colour the nearest one it shows.
+    GRPort picture;
+    picture.Init(4, 4);
+    picture.FillColor(40);
+    tagRECT src = {0, 0, 4, 4}, dst = {200, 150, 204, 154};
+    picture.CopyToScreen(*dlg, &src, &dst);
     SButton b;
     b.backgroundColor = 40;
     b.Init(*dlg, 3, const_cast<tagRECT&>(kButtonArea), "Go");
