@@ -3,6 +3,7 @@
 // picture that dissolves in; a status line says what each control reported.
 #include <cstdio>
 
+#include "ms/mstask.h"
 #include "platform/entry/entry.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
@@ -110,7 +111,11 @@ void Dissolve() {
     gWin.Update(&picture);
     if (gTitle.Width() < 300 || gTitle.Height() < 230) return;
     tagRECT src = {0, 0, 300, 230};
+    // The region over the picture is a child window, and the window's own copies to the screen
+    // leave its children out: it is hidden while the passes are shown.
+    gPictureRegion.Hide();
     DOFIZZLE(gTitle, gWin, &src, kPicture.left, kPicture.top, NORMSEETHRU, 15, 4);
+    gPictureRegion.Show();
     gPictureShown = true;
 }
 
@@ -222,6 +227,9 @@ void DemoMain() {
     gWin.Center();
     gWin.Redraw();
     gWin.Show(); // also gives the focus to the default control
+    // The dissolve waits between passes without serving the queue; the window's first paint
+    // and the controls' faces are done before it.
+    MSDOALLDRAWS();
     Dissolve();
     // Input that came during the dissolve waits in the queue and is handled now. An empty
     // queue waits for input instead of spinning.

@@ -16,6 +16,7 @@ struct Box {
 const Box kStatusLine = {16, 276, 488, 302};
 const Box kRegionLine = {16, 308, 488, 334};
 const Box kHelloButton = {348, 18, 488, 48};
+const Box kCancelButton = {348, 94, 488, 124};
 const Box kPicture = {24, 24, 324, 254};
 
 // The controls in the order the demo makes them, which is the order the dump lists them in.
@@ -59,14 +60,18 @@ class Demo : public testing::Test {
   protected:
     // Lets the intro dissolve end, plays `steps`, looks at the window, and plays `after`.
     Seen Play(const std::string& steps, const std::string& after = "") {
+        return PlayScript("idle\n" + steps +
+                          "\nidle\n"
+                          "shot \"ZOMRA Demo\" shot.png\n"
+                          "dump state.json\n" +
+                          after + "\nclose \"ZOMRA Demo\"\n");
+    }
+
+    // Plays a whole script; its last shot is to be "shot.png" and its dump "state.json".
+    Seen PlayScript(const std::string& script) {
         std::remove((session_.Dir() + "/shot.png").c_str());
         std::remove((session_.Dir() + "/state.json").c_str());
-        SessionOutcome out = session_.Run(DEMO_PATH, {},
-                                          "idle\n" + steps +
-                                              "\nidle\n"
-                                              "shot \"ZOMRA Demo\" shot.png\n"
-                                              "dump state.json\n" +
-                                              after + "\nclose \"ZOMRA Demo\"\n");
+        SessionOutcome out = session_.Run(DEMO_PATH, {}, script);
         Seen seen;
         seen.status = out.status;
         seen.stderrText = out.stderrText;
@@ -145,6 +150,34 @@ TEST_F(Demo, TheRegionLineFollowsThePointerAndTheDissolveEndsOnThePicture) {
     for (size_t i = 0; i + 2 < picture.size(); i += 3)
         black += picture[i] == 0 && picture[i + 1] == 0 && picture[i + 2] == 0;
     EXPECT_LT(black, picture.size() / 3 / 100);
+}
+
+TEST_F(Demo, TheDissolveIsSeenPassByPass) {
+    // Half-way through the intro, and through a replay asked for with the pointer on the
+    // picture's region: part of the picture is there, part still black, and the rest of the
+    // window is drawn already.
+    const char* const scripts[] = {
+        "wait 36\nshot \"ZOMRA Demo\" half.png\n",
+        "idle\nmove 174 139\nkey D\nwait 30\nshot \"ZOMRA Demo\" half.png\n",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        Seen seen = PlayScript(std::string(script) +
+                               "idle\nshot \"ZOMRA Demo\" shot.png\nclose \"ZOMRA Demo\"\n");
+        ASSERT_EQ(seen.status, 0) << seen.stderrText;
+        RgbImage half;
+        ASSERT_TRUE(ReadPng(session_.Dir() + "/half.png", half));
+        std::vector<uint8_t> now = Crop(half, kPicture), end = Crop(seen.shot, kPicture);
+        ASSERT_EQ(now.size(), end.size());
+        size_t arrived = 0, black = 0, pixels = now.size() / 3;
+        for (size_t i = 0; i < now.size(); i += 3) {
+            arrived += now[i] == end[i] && now[i + 1] == end[i + 1] && now[i + 2] == end[i + 2];
+            black += now[i] == 0 && now[i + 1] == 0 && now[i + 2] == 0;
+        }
+        EXPECT_GT(arrived, pixels / 5);
+        EXPECT_GT(black, pixels / 5);
+        EXPECT_TRUE(Crop(half, kCancelButton) == Crop(seen.shot, kCancelButton));
+    }
 }
 
 TEST_F(Demo, AButtonShowsItsDownFaceOnlyWhilePressedOverIt) {
