@@ -180,9 +180,11 @@ void PaintImageButton(HWND h, CtrlBlock* b) {
 
 // ---- regions ----------------------------------------------------------------------------------
 
-// Shared by every region: only the region holding the mouse capture changes them.
+// Shared by every region: only the region holding the mouse capture changes them. The window
+// that holds them is kept too: when it goes away under the pointer, they must be let go.
 Int sInRegion = 0;
 Int sRegionLB = 0;
+HWND sRegionHolder = 0;
 
 } // namespace
 
@@ -242,7 +244,10 @@ intptr_t MSCONTROLPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lP
             } else if (b->pCtrl) {
                 ControlOf(b)->SetHControl(0);
             }
-            if (b->type == DC_REGION && GetCapture() == hWnd) sInRegion = sRegionLB = 0;
+            if (b->type == DC_REGION && sRegionHolder == hWnd) {
+                sInRegion = sRegionLB = 0;
+                sRegionHolder = 0;
+            }
             DISPOSECTRLBLOCK(hWnd);
         }
         break;
@@ -698,6 +703,7 @@ intptr_t MSREGIONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
             }
         } else if (sRegionLB == 0) {
             sInRegion = 1;
+            sRegionHolder = hWnd;
             SetCapture(hWnd);
             GPEVENTWIN = rgn->pParent;
             rgn->RgnEnter(rgn->cID);

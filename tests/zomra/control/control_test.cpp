@@ -531,6 +531,21 @@ TEST_F(DialogTest, RegionReportsEnteringLeavingAndClicks) {
     }
 }
 
+TEST_F(DialogTest, RegionTakenAwayUnderThePointerLeavesTheOthersWorking) {
+    auto first = std::make_unique<SRegion>();
+    tagRECT r1 = {100, 100, 150, 150}, r2 = {200, 100, 250, 150};
+    first->Init(*dlg, 1, r1);
+    SRegion second;
+    second.Init(*dlg, 2, r2);
+    second.SetEnter(OnEnter);
+    Move(120, 120);
+    Pump();
+    first.reset();
+    Move(220, 120);
+    Pump();
+    EXPECT_EQ(gLog, (Log{"enter 2"}));
+}
+
 TEST_F(DialogTest, RegionShowsTheDialogsBackground) {
     dlg->SetBackground(char(3));
     SRegion rgn;
