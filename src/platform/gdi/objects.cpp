@@ -254,7 +254,10 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
         BITMAP bm{};
         bm.bmWidth = (int16_t)b->width;
         bm.bmHeight = (int16_t)b->height;
-        bm.bmWidthBytes = (int16_t)(b->mono ? ((b->width + 15) / 16) * 2 : b->pitch);
+        // Device bitmaps give their bits in rows of whole words (GetBitmapBits); a bitmap of the
+        // off-screen service shows its own rows, which bmBits points at.
+        int words = b->mono ? (b->width + 15) / 16 : (b->width + 1) / 2;
+        bm.bmWidthBytes = (int16_t)(b->dib ? b->pitch : words * 2);
         bm.bmPlanes = 1;
         bm.bmBitsPixel = b->mono ? 1 : 8;
         bm.bmBits = b->dib ? b->bits.data() : nullptr;

@@ -154,6 +154,27 @@ TEST_F(GdiTest, CompatibleBitmapOfAFreshMemoryContextIsMonochrome) {
     DeleteDC(mem);
 }
 
+TEST_F(GdiTest, BitmapRowWidthMatchesTheBitsItGives) {
+    HDC screen = GetDC(0);
+    const struct {
+        HBITMAP bitmap;
+        int rowBytes;
+    } kCases[] = {
+        {CreateCompatibleBitmap(screen, 78, 3), 78},
+        {CreateCompatibleBitmap(screen, 77, 3), 78},
+        {CreateBitmap(17, 3, 1, 1, nullptr), 4},
+    };
+    for (const auto& c : kCases) {
+        BITMAP bm{};
+        ASSERT_EQ(GetObject(c.bitmap, sizeof bm, &bm), (int)sizeof bm);
+        EXPECT_EQ(bm.bmWidthBytes, c.rowBytes);
+        std::vector<uint8_t> bits(1000);
+        EXPECT_EQ(GetBitmapBits(c.bitmap, LONG(bits.size()), bits.data()), 3 * bm.bmWidthBytes);
+        DeleteObject(c.bitmap);
+    }
+    ReleaseDC(0, screen);
+}
+
 struct MaskCase {
     const char* name;
     std::vector<uint8_t> source; // 3 × 2, 6 is the key colour
