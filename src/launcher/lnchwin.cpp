@@ -126,7 +126,8 @@ void TellWindow::DrawIt() {
     int oy = (kTellHeight - 384) / 2;
     tagRECT src = MakeRect(0, 0, 512, 384);
     tagRECT dst = MakeRect(ox, oy, ox + 512, oy + 384);
-    if (back.Width() > 0 && back.Height() > 0) back.CopyToPort(*this, &src, &dst);
+    // A background that did not load whole was reported; the window stays black behind the frames.
+    if (back.Width() >= 512 && back.Height() >= 384) back.CopyToPort(*this, &src, &dst);
     for (int k = 0; k < 6; k++) {
         tagRECT r = Enlarged(rTextRegion[k], 2);
         FRAMEINFORECT(*this, &r, 2, GSYSWHITE, kDarkGrey);

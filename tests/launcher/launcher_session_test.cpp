@@ -204,7 +204,9 @@ class LauncherSession : public testing::Test {
             "ZOMRA_SCRIPT=" + scriptPath, "XDG_RUNTIME_DIR=" + where_ + "/xdg",
             "ZOMRA_WINDIR=" + windir_,    "ZOMRA_NOTEPAD=" + viewer_,
             "LAUNCH_RECORD=" + records_,  "HOME=" + root_};
-        if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
+        // The sanitizers' settings reach the launcher of a sanitized build.
+        for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
         for (std::string& e : env)
