@@ -38,10 +38,12 @@ void DRAWSPRITEASM(const SprBlit& b);
 void DRAWMONOSPRITEASM(const SprBlit& b, UChar color);
 void DRAWSTRETCHSPRITEASM(const SprBlit& b);
 
-// The opaque runs of every row for one transparent colour, so that rows drawn 1:1 across are
-// copied run by run, the way a run-length blitter does: a stream of the rows' runs with their
-// pixels. The size is in bytes.
+// The opaque runs of every row for one transparent colour, so that rows are drawn run by run,
+// the way a run-length blitter does, and transparent pixels cost nothing: a stream of the rows'
+// runs with their pixels.
+// The size is in bytes; the block needs kSprRunsPadding more, which the loops may read.
 Long MSSPRITERUNSSIZE(const UChar* pData, int nRows, int key);
+constexpr int kSprRunsPadding = 32;
 void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns);
 
 // This machine has no sprite hardware: both draw nothing and answer 0.

@@ -291,7 +291,7 @@ const UChar* Sprite::RunsFor(int key) {
     if (key < 0 || !pData) return nullptr;
     if (pRuns && runsKey == key) return pRuns;
     DropRuns();
-    hRuns = ALLOCATEHANDLE(MSSPRITERUNSSIZE(pData, RealHeight(), key));
+    hRuns = ALLOCATEHANDLE(MSSPRITERUNSSIZE(pData, RealHeight(), key) + kSprRunsPadding);
     pRuns = hRuns ? static_cast<UChar*>(HDLLOCK(hRuns)) : nullptr;
     if (!pRuns) {
         DropRuns();
@@ -536,7 +536,7 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
     b.realWidth = Int(RealWidth());
     b.hDiff = Int(hDiff);
     b.vDiff = Int(vDiff);
-    b.pRuns = numH == denH && pData ? RunsFor(b.key) : nullptr;
+    b.pRuns = RunsFor(b.key);
     if (mode == kMono)
         DRAWMONOSPRITEASM(b, color);
     else if (stretch)

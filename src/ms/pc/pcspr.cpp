@@ -10,6 +10,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 namespace {
 
@@ -152,6 +155,140 @@ void DrawRuns(const SprBlit& b, UChar color, int firstCol, const Int* pRowTab, b
     }
 }
 
+// Destination columns j … jEnd − 1 of a scaled row: each shows the source pixel its table entry
+// names. pPix is indexed by source column.
+void GatherScalar(UChar* pRow, const UChar* pPix, const Int* pCols, int j, int jEnd) {
+    for (int i = j; i < jEnd; i++)
+        pRow[i] = pPix[pCols[i]];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen destination pixels that show source pixels less than 32 apart are placed by byte
+// shuffles of one or two 16-byte windows, whose indices are the table entries less the first:
+// enlarging always, shrinking down to 1:2. Wider chunks are looked up one by one. It may read up
+// to 31 bytes past a run, which the run stream's padding allows for.
+__attribute__((target("ssse3"))) void GatherShuffle(UChar* pRow, const UChar* pPix,
+                                                    const Int* pCols, int j, int jEnd) {
+    const __m128i k16 = _mm_set1_epi8(16), kLowOnly = _mm_set1_epi8(0x70);
+    int i = j;
+    for (; i + 16 <= jEnd; i += 16) {
+        const int first = pCols[i], spread = pCols[i + 15] - first;
+        if (spread >= 32) {
+            GatherScalar(pRow, pPix, pCols, i, i + 16);
+            continue;
+        }
+        const __m128i base = _mm_set1_epi16(Int(first));
+        const __m128i lo =
+            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCols + i)), base);
+        const __m128i hi =
+            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCols + i + 8)), base);
+        const __m128i idx = _mm_packus_epi16(lo, hi);
+        const UChar* pSrc = pPix + first;
+        __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc));
+        if (spread < 16) {
+            out = _mm_shuffle_epi8(out, idx);
+        } else {
+            // Indices of 16 and more get their top bit in the first shuffle, so that it clears
+            // them, and indices below 16 get it in the second.
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 16));
+            out = _mm_or_si128(_mm_shuffle_epi8(out, _mm_adds_epu8(idx, kLowOnly)),
+                               _mm_shuffle_epi8(second, _mm_sub_epi8(idx, k16)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pRow + i), out);
+    }
+    GatherScalar(pRow, pPix, pCols, i, jEnd);
+}
+
+typedef void (*GatherFunc)(UChar*, const UChar*, const Int*, int, int);
+GatherFunc ChooseGather() {
+    static const GatherFunc chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") ? GatherShuffle : GatherScalar;
+    }();
+    return chosen;
+}
+#else
+typedef void (*GatherFunc)(UChar*, const UChar*, const Int*, int, int);
+GatherFunc ChooseGather() {
+    return GatherScalar;
+}
+#endif
+
+// Rows scaled across, from the run stream: the destination columns that show a run are found
+// at its two ends, and only they are written. A row showing the same source row as the row
+// above copies that row's runs instead of looking every pixel up again.
+// For each source column c from pCols[0] to pCols[w − 1] + 1: the first destination column
+// showing c or a later one. Null when that range is too long for the buffer (a very small
+// scale), and the ends of the runs are searched for instead.
+class ColumnIndex {
+  public:
+    ColumnIndex(const Int* pCols, int w) : pCols_(pCols), w_(w), c0_(pCols[0]) {
+        const int range = pCols[w - 1] + 2 - c0_;
+        if (range > kMax) return;
+        for (int c = c0_, j = 0; c < c0_ + range; c++) {
+            while (j < w && pCols[j] < c)
+                j++;
+            first_[c - c0_] = Int(j);
+        }
+        last_ = c0_ + range - 1;
+        ready_ = true;
+    }
+    int At(int c, int from) const {
+        if (!ready_) return int(std::lower_bound(pCols_ + from, pCols_ + w_, c) - pCols_);
+        if (c <= c0_) return 0;
+        return c >= last_ ? w_ : first_[c - c0_];
+    }
+
+  private:
+    static constexpr int kMax = 2 * kSprTableSize;
+    const Int* pCols_;
+    int w_, c0_, last_ = 0;
+    bool ready_ = false;
+    Int first_[kMax];
+};
+
+// Rows scaled across, from the run stream: the destination columns that show a run are found
+// at its two ends, and only they are written. A row showing the same source row as the row
+// above copies that row's runs instead of looking every pixel up again.
+template <bool kMono>
+void DrawScaledRuns(const SprBlit& b, UChar color, const Int* pCols, const Int* pRowTab) {
+    const int w = b.width;
+    const ColumnIndex columns(pCols, w);
+    const GatherFunc gather = ChooseGather();
+    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
+    const UChar* pLine = b.pRuns;
+    const UChar* pEnd = nullptr;
+    int index = 0, above = -1;
+    for (int k = 0; k < b.height; k++, pRow += b.stride) {
+        const int s = pRowTab[k] - b.dyOff;
+        if (s < 0) continue;
+        for (; index < s && index < b.nRows; index++) {
+            pLine = pEnd ? pEnd : SkipRow(pLine);
+            pEnd = nullptr;
+        }
+        if (index >= b.nRows) break;
+        const UChar* pAbove = s == above ? pRow - b.stride : nullptr;
+        const UChar* p = pLine + 2;
+        int j = 0;
+        for (int r = Field(pLine); r > 0; r--) {
+            const int start = Field(p), len = Field(p + 2);
+            const UChar* pPix = p + 4 - start;
+            p += 4 + len;
+            j = columns.At(start, j);
+            const int jEnd = columns.At(start + len, j);
+            if (pAbove)
+                CopyRun(pRow + j, pAbove + j, jEnd - j);
+            else if (kMono)
+                std::memset(pRow + j, color, size_t(jEnd - j));
+            else
+                gather(pRow, pPix, pCols, j, jEnd);
+            j = jEnd;
+        }
+        pEnd = p;
+        above = s;
+    }
+}
+
 template <bool kMono> void DrawRows(const SprBlit& b, UChar color) {
     if (!b.pData || b.nRows <= 0 || !b.pBase || !b.pHorz || !b.pVert || b.width <= 0 ||
         b.height <= 0)
@@ -165,9 +302,11 @@ template <bool kMono> void DrawRows(const SprBlit& b, UChar color) {
     const bool oneToOne = IsIdentity(b.pHorz, colStart, b.width);
     const int firstCol = pCols[0];
     const int key = b.key;
-    if (oneToOne && key >= 0 && b.pRuns) {
+    if (key >= 0 && b.pRuns) {
         const bool rows = IsIdentity(b.pVert, rowStart, b.height);
-        if (firstCol <= b.dxOff && firstCol + b.width >= b.dxOff + b.realWidth)
+        if (!oneToOne)
+            DrawScaledRuns<kMono>(b, color, pCols, pRowTab);
+        else if (firstCol <= b.dxOff && firstCol + b.width >= b.dxOff + b.realWidth)
             DrawRuns<kMono, true>(b, color, firstCol, pRowTab, rows);
         else
             DrawRuns<kMono, false>(b, color, firstCol, pRowTab, rows);

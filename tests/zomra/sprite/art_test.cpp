@@ -150,6 +150,51 @@ TEST_F(ArtTest, APortraitKeepsEveryPixelAndScalesByBlocksAndByHalves) {
                 << x << ", " << y;
 }
 
+// Destination pixel d of a scale shows source pixel Source(d), by the tables' definition.
+long Source(long num, long den, long d) {
+    return num >= den ? ((d + 1) * den + num - 1) / num - 1 : (d * den + num - 1) / num;
+}
+
+TEST_F(ArtTest, PortraitsScaleByTheTablesAtEveryRatio) {
+    const int left = 6 * 55, top = 165;
+    Sprite person;
+    person.Extract(*sheet372, UChar(34), left, top, 54, 99);
+    const struct {
+        int num, den, w, h; // the drawn size: columns and rows that show the portrait
+    } scales[] = {{3, 2, 81, 148},  {2, 3, 36, 66}, {5, 4, 67, 123}, {4, 5, 43, 79},
+                  {7, 3, 126, 231}, {3, 5, 32, 59}, {1, 2, 27, 49},  {2, 1, 108, 198}};
+    // With 17 transparent, with none (DrawZ), and in one colour.
+    enum Mode { kKeyed, kAll, kMono };
+    for (const auto& sc : scales)
+        for (Mode mode : {kKeyed, kAll, kMono}) {
+            SCOPED_TRACE(std::to_string(sc.num) + ":" + std::to_string(sc.den) + " mode " +
+                         std::to_string(int(mode)));
+            SETGLOBALSPRITESCALE(sc.num, sc.den);
+            GRPort port;
+            ASSERT_EQ(port.Init(140, 240), SUCCESS);
+            port.FillColor(1);
+            const tagRECT r = mode == kKeyed ? person.Draw(port, UChar(17), 2, 3)
+                              : mode == kAll ? person.DrawZ(port, 2, 3)
+                                             : person.DrawMono(port, UChar(17), 2, 3, char(9));
+            EXPECT_EQ(r.left, 2);
+            EXPECT_EQ(r.top, 3);
+            EXPECT_EQ(r.right - r.left, sc.w);
+            EXPECT_EQ(r.bottom - r.top, sc.h);
+            for (int y = 0; y < port.Height(); y++)
+                for (int x = 0; x < port.Width(); x++) {
+                    UChar want = 1;
+                    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+                        const UChar v =
+                            *sheet372->PixelMap(short(left + Source(sc.num, sc.den, x - 2)),
+                                                short(top + Source(sc.num, sc.den, y - 3)));
+                        if (mode == kAll) want = v;
+                        if (v != 17) want = mode == kMono ? 9 : v;
+                    }
+                    ASSERT_EQ(port.GetPixel(short(x), short(y)), want) << x << ", " << y;
+                }
+        }
+}
+
 TEST_F(ArtTest, TheKeysLastTwoRowsAreLeftOut) {
     Sprite key;
     key.Extract(*sheet373, UChar(34), 280, 0, 20, 34);
