@@ -368,6 +368,9 @@ unsigned MSINITBUTTON(tagRECT* prArea, void* pBtn, const char* pTtl, short visib
     HWND hWnd = CreateControlWindow(style, prArea->left, prArea->top, w, h, DialogWindow(btn));
     if (!hWnd) return 0;
     MSGETHOTKEY(btn, caption);
+    // The face carries the caption; the window text names the button to automation and to
+    // assistive tools.
+    SetWindowText(hWnd, caption);
 
     RECT r = {0, 0, int16_t(w - 2), int16_t(h - 2)};
     HDC hdc = GetDC(hWnd);

@@ -155,6 +155,9 @@ TEST_F(DialogTest, HotKeyMarkIsTenGreyPixelsOnTwoRowsUnderTheKey) {
     SButton& marked = AddButton(2, other, "~Install");
     EXPECT_EQ(marked.cHotKey, 'i');
     EXPECT_EQ(marked.nHotKeyPos, 0);
+    char text[32] = "";
+    GetWindowText(HWND(marked.HControl()), text, sizeof text);
+    EXPECT_STREQ(text, "Install"); // the window names the button, without its mark
     Faces a = FacesOf(plain), b = FacesOf(marked);
     Box caption = BoxOf(a.up, kBlack);
     for (auto [p, q] : {std::pair{&a.up, &b.up}, {&a.down, &b.down}, {&a.disabled, &b.disabled}}) {
