@@ -22,14 +22,17 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The library's file object also takes the platform's drive paths ("C:\\ART\\TITLE.GIF").
 bool ReadFile(const std::string& path, std::vector<UChar>& bytes, std::string& why) {
-    if (!IsFile(path)) {
-        why = "no such file";
+    struct stat st;
+    const bool hostName = stat(path.c_str(), &st) == 0;
+    if (hostName && !S_ISREG(st.st_mode)) {
+        why = "is not a file";
         return false;
     }
     DiskFile file;
     if (!file.Open(path.c_str())) {
-        why = "cannot be opened";
+        why = hostName ? "cannot be opened" : "no such file";
         return false;
     }
     Long size = file.Size();
@@ -56,7 +59,8 @@ bool ReadResource(const PicSource& src, std::vector<UChar>& bytes, std::string& 
         why = "is not a resource file";
         return false;
     }
-    std::string path = src.file.find('/') == std::string::npos ? "./" + src.file : src.file;
+    std::string path =
+        src.file.find_first_of("/\\:") == std::string::npos ? "./" + src.file : src.file;
     ResourceFile container(path.c_str());
     if (!container.hResFile) {
         why = "is a damaged resource file";

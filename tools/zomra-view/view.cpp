@@ -41,7 +41,7 @@ int Fail(const std::string& name, const std::string& why) {
 }
 
 std::string BaseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
+    size_t slash = path.find_last_of("/\\");
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     return base.size() > kMaxTitle ? base.substr(0, kMaxTitle) : base;
 }

@@ -36,7 +36,9 @@ SessionOutcome ToolSession::Run(const std::string& program, const std::vector<st
         WriteWholeFile(scriptPath, script);
         vars.push_back("ZOMRA_SCRIPT=" + scriptPath);
     }
-    if (const char* path = getenv("PATH")) vars.push_back(std::string("PATH=") + path);
+    // The sanitizers' settings reach the program of a sanitized build.
+    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = getenv(name)) vars.push_back(std::string(name) + "=" + value);
     vars.insert(vars.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (std::string& v : vars)

@@ -104,6 +104,9 @@ TEST_F(Viewer, ShowsEachKindOfSourceWithExactlyThePicturesPixels) {
         {std::string(PICTURES_RES) + ":tvpc:140", "pictures.res:tvpc:140", TITLE_GIF},
         // A bare name is the file in the current folder, not one in the module search path.
         {"copy.res:TvPc:140", "copy.res:TvPc:140", TITLE_GIF},
+        // The platform's drive paths, matched without regard to case.
+        {"E:\\STRIPES.GIF", "STRIPES.GIF", Path("stripes.gif")},
+        {"E:\\COPY.RES:TvPc:140", "COPY.RES:TvPc:140", TITLE_GIF},
         // A GIF kept as it is in a container is converted like a GIF file.
         {std::string(PICTURES_RES) + ":GIFP:7", "pictures.res:GIFP:7", TITLE_GIF},
     };
@@ -113,8 +116,9 @@ TEST_F(Viewer, ShowsEachKindOfSourceWithExactlyThePicturesPixels) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.arg + " at " + depth + " bits");
             std::remove(Path("shot.png").c_str());
-            SessionOutcome out =
-                ViewAndShoot(c.arg, c.title, {std::string("ZOMRA_COLORS=") + depth});
+            SessionOutcome out = ViewAndShoot(
+                c.arg, c.title,
+                {std::string("ZOMRA_COLORS=") + depth, "ZOMRA_DRIVES=E=" + session_.Dir()});
             EXPECT_EQ(out.status, 0) << out.stderrText;
             RgbImage expected, shown;
             ASSERT_TRUE(GifRgb(c.gif, expected));
@@ -157,7 +161,7 @@ TEST_F(Viewer, FilesItCannotShowExitWithStatus1AndSayWhy) {
     };
     const Case cases[] = {
         {Path("missing.gif"), "no such file"},
-        {session_.Dir(), "no such file"},
+        {session_.Dir(), "is not a file"},
         {Path("empty.pic"), "is empty"},
         {Path("short.pic"), "is too short for a picture"},
         {Path("no-palette.pic"), "is cut off before its pixels"},
