@@ -47,18 +47,12 @@ const UChar kNameColor = 234;
 const int kTile = 32;
 
 // The credits' entries in showing order: role, name, portrait and slot.
-struct CreditEntry {
-    char position[25];
-    char name[25];
-    Int choice;
-    Int slot;
-};
-
-const CreditEntry kCredits[] = {
-    {"Producer", "Marta Ellison", 0, 0},      {"Lead Programmer", "Daniel Okafor", 2, 3},
-    {"Programmer", "Ruth Castellanos", 6, 1}, {"Programmer", "Tomas Lindqvist", 5, 4},
-    {"Programmer", "Helen Vandermeer", 7, 2}, {"Programmer", "Samuel Achterberg", 10, 5},
-};
+const char POSITION[6][25] = {"Producer",   "Lead Programmer", "Programmer",
+                              "Programmer", "Programmer",      "Programmer"};
+const char NAMES[6][25] = {"Marta Ellison",   "Daniel Okafor",    "Ruth Castellanos",
+                           "Tomas Lindqvist", "Helen Vandermeer", "Samuel Achterberg"};
+const Int Choices[6] = {0, 2, 6, 5, 7, 10};
+const Int Ord[6] = {0, 3, 1, 4, 2, 5};
 
 tagRECT MakeRect(int l, int t, int r, int b) {
     return tagRECT{Int(l), Int(t), Int(r), Int(b)};
@@ -157,21 +151,21 @@ void TellWindow::Go() {
     DrawIt();
     MSWAITTICKS(10);
     GPCURFONT = &Fnt;
-    for (const CreditEntry& entry : kCredits) {
-        tagRECT* box = &rTextRegion[entry.slot];
+    for (int i = 0; i < 6; i++) {
+        tagRECT* box = &rTextRegion[Ord[i]];
         short cx = short(CntrX(box));
         short cy = short(CntrY(box));
         FillColor(box, kWritingFill);
         TEXTCOLOR(kRoleColor);
-        String(entry.position, cx, cy, 0);
+        String(POSITION[i], cx, cy, 0);
         CopyToScreen(*this, &rPort, &rPort);
         ValidRect(rPort);
         MSWAITTICKS(50);
         FillColor(box, kWritingFill);
         TEXTCOLOR(kNameColor);
-        String(entry.name, cx, cy, 0);
-        PEOPLE[entry.choice].Draw(*this, kTileSeeThru, rSpriteRegion[entry.slot].left,
-                                  rSpriteRegion[entry.slot].top);
+        String(NAMES[i], cx, cy, 0);
+        PEOPLE[Choices[i]].Draw(*this, kTileSeeThru, rSpriteRegion[Ord[i]].left,
+                                rSpriteRegion[Ord[i]].top);
         CopyToScreen(*this, &rPort, &rPort);
         ValidRect(rPort);
         MSWAITTICKS(65);

@@ -630,4 +630,53 @@ TEST_F(LauncherSession, TheCreditsHideOnAClickAndPlayAgainWithoutArming) {
     }
     EXPECT_NEAR(Ticks(Dump("again.json")) - Ticks(Dump("hidden.json")), 700, 1);
 }
+// Counts the pixels of one colour in a rectangle of an RGB picture.
+int CountColour(const std::vector<uint8_t>& rgb, unsigned w, int left, int top, int right,
+                int bottom, const uint8_t (&c)[3]) {
+    int n = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++) {
+            const uint8_t* p = &rgb[(size_t(y) * w + size_t(x)) * 3];
+            n += p[0] == c[0] && p[1] == c[1] && p[2] == c[2];
+        }
+    return n;
+}
+
+// Halfway through each role's 50 ticks, that role is red in its box, the entries before it show
+// their names in blue, and the boxes after it are not filled yet.
+TEST_F(LauncherSession, TheCreditsRevealTheirEntriesInOrder) {
+    const int slotOfEntry[] = {0, 3, 1, 4, 2, 5};
+    std::string script = std::string("idle\n") + kArm;
+    script += "click 140 80\nclick 186 92\nclick 218 108\nclick 177 146\nclick 446 123\n"
+              "idle\nclick 449 226\n";
+    int at = 0;
+    for (int i = 0; i < 6; i++) {
+        int when = 10 + 115 * i + 25;
+        script += "wait " + std::to_string(when - at) +
+                  "\nshot \"About Tavrel Development Team...\" entry" + std::to_string(i) +
+                  ".png\n";
+        at = when;
+    }
+    Outcome out = Play("order", script + "idle\n" + Click(3));
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    const uint8_t red[3] = {200, 9, 14}, blue[3] = {0, 0, 235}, fill[3] = {162, 159, 151};
+    for (int i = 0; i < 6; i++) {
+        unsigned w = 0, h = 0;
+        std::vector<uint8_t> rgb = ReadPng(where_ + "/entry" + std::to_string(i) + ".png", &w, &h);
+        ASSERT_EQ(w, 584u) << i;
+        for (int j = 0; j < 6; j++) {
+            SCOPED_TRACE("shot " + std::to_string(i) + ", entry " + std::to_string(j));
+            int slot = slotOfEntry[j];
+            int left = slot < 3 ? 122 : 332;
+            int top = (2 * (50 + 111 * (slot % 3)) + 99) / 2 - 15;
+            auto count = [&](const uint8_t(&c)[3]) {
+                return CountColour(rgb, w, left, top, left + 130, top + 30, c);
+            };
+            EXPECT_EQ(count(red) > 20, j == i);
+            EXPECT_EQ(count(blue) > 20, j < i);
+            EXPECT_EQ(count(fill) > 2000, j <= i);
+        }
+    }
+}
+
 } // namespace
