@@ -732,7 +732,10 @@ SResult Sprite::Read(const UChar* pBytes, Long size, int offset, int count, CTab
     const Long n = Long(GetPCLong(PeekLong(pBytes + 21)));
     if (n < 0 || n > size - kHeaderSize) return FAILED;
     const UChar* pBlock = pBytes + kHeaderSize;
-    if (gross.right < gross.left || gross.bottom < gross.top) return FAILED;
+    // Sizes are 16-bit wherever sprites are measured, so a wider or taller rectangle is damage.
+    if (gross.right < gross.left || gross.bottom < gross.top ||
+        !FitsInt(long(gross.right) - gross.left) || !FitsInt(long(gross.bottom) - gross.top))
+        return FAILED;
     const bool blank = real.right <= real.left || real.bottom <= real.top;
     if (!blank && (real.left < gross.left || real.top < gross.top || real.right > gross.right ||
                    real.bottom > gross.bottom ||

@@ -172,6 +172,13 @@ const Damage kDamage[] = {
     {"real rectangle left of the gross one", false,
      [](std::vector<UChar>& b) { PutInt(b, 12, 0xFFFF); }},
     {"gross rectangle upside down", false, [](std::vector<UChar>& b) { PutInt(b, 10, 0xFFF0); }},
+    {"taller than 16 bits can say", false,
+     [](std::vector<UChar>& b) {
+         PutInt(b, 6, 0xC000);  // gross top -16384
+         PutInt(b, 10, 0x4000); // gross bottom 16384
+         PutInt(b, 14, 0xC000); // real top
+         PutInt(b, 18, 0x4000); // real bottom: 32768 rows
+     }},
     {"no colour part", true, [](std::vector<UChar>& b) { b.resize(b.size() - 19); }},
     {"colour count past the end", true,
      [](std::vector<UChar>& b) { PutInt(b, b.size() - 17, 200); }},
