@@ -78,7 +78,16 @@ class Session {
         if (running_) return false;
         running_ = true;
         bool queued = false;
-        while (!Finished()) {
+        while (!Finished() || !heldModifiers_.empty()) {
+            if (!heldModifiers_.empty()) {
+                // A person lets go of the modifiers once the program has seen the key.
+                if (!idle || queued) break;
+                for (size_t i = heldModifiers_.size(); i-- > 0;)
+                    HostKey(heldModifiers_[i], false);
+                heldModifiers_.clear();
+                queued = true;
+                break;
+            }
             if (waitingIdle_) {
                 if (!idle || queued) break;
                 waitingIdle_ = false;
@@ -108,10 +117,12 @@ class Session {
             Mouse(c);
             return true;
         case ScriptOp::Key:
+            // The modifiers stay down until the program has taken the key, so that it finds them
+            // held whether it reads the queued or the present state of the keyboard.
             for (UINT vk : c.keys)
                 HostKey(vk, true);
-            for (size_t i = c.keys.size(); i-- > 0;)
-                HostKey(c.keys[i], false);
+            HostKey(c.keys.back(), false);
+            heldModifiers_.assign(c.keys.begin(), c.keys.end() - 1);
             return true;
         case ScriptOp::Down:
             for (UINT vk : c.keys)
@@ -211,6 +222,7 @@ class Session {
     size_t next_ = 0;
     uint32_t due_ = 0;
     bool waitingIdle_ = false;
+    std::vector<UINT> heldModifiers_; // of the last `key`, released when the program is idle
     bool running_ = false;
     ClockDueSource source_;
 };

@@ -1,6 +1,6 @@
 // A small program for session tests: one captioned window whose client area shows the colour of
-// the last key or click, a child whose text counts timer ticks, E starting a program and M showing
-// a message box.
+// the last key or click, a child whose text counts timer ticks, E starting a program, M showing
+// a message box and S telling whether Shift is held.
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -39,6 +39,11 @@ LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == 'E') WinExec("true probe-argument", SW_SHOWNORMAL);
         if (wParam == 'M') MessageBox(hwnd, "Probe says hello", "Probe box", MB_OK);
         gColor = uint8_t(wParam == 'B' ? 252 : wParam == 'R' ? 249 : 7);
+        // S: green while Shift is held as the program sees it, queued and present state alike.
+        if (wParam == 'S')
+            gColor = (GetKeyState(VK_SHIFT) & 0x8000) && (GetAsyncKeyState(VK_SHIFT) & 0x8000)
+                         ? 250
+                         : 249;
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:

@@ -156,6 +156,19 @@ TEST_F(Session, InputReachesTheProgramAndTheSessionEndsWithStatus3WhenTheScriptR
         << state;
 }
 
+TEST_F(Session, AKeyWithAModifierFindsTheModifierHeldAndReleasedAfter) {
+    Outcome out = Play("wait 30\n"
+                       "key SHIFT+S\n"
+                       "idle\n"
+                       "shot \"Probe\" held.png\n"
+                       "key S\n"
+                       "idle\n"
+                       "shot \"Probe\" released.png\n");
+    EXPECT_EQ(out.status, 3) << out.stderrText;
+    EXPECT_EQ(Colour(dir_ + "/held.png"), "0,255,0");
+    EXPECT_EQ(Colour(dir_ + "/released.png"), "255,0,0");
+}
+
 TEST_F(Session, GivesTheSameResultEveryTimeUnderTheVirtualClock) {
     const char* script = "wait 45\n"
                          "key R\n"
