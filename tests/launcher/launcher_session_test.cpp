@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,12 +13,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -319,6 +323,65 @@ TEST_F(LauncherSession, InstalledWithReadMeStartsTheGameInItsDirectoryAndOpensTh
               std::string::npos)
         << readme;
     EXPECT_EQ(Record("viewer"), Recorded(dir, {viewer_, dir + "/README.TXT"}));
+}
+
+// Puts `text` in place of the initialisation file at a known point of a session: once the
+// session has written the file `signal`, and before it gets past writing the pipe `gate`.
+class IniSwitch {
+  public:
+    IniSwitch(const std::string& ini, const std::string& text, const std::string& signal,
+              const std::string& gate)
+        : stop_(false) {
+        EXPECT_EQ(mkfifo(gate.c_str(), 0600), 0);
+        thread_ = std::thread([=] { Run(ini, text, signal, gate); });
+    }
+    ~IniSwitch() {
+        stop_ = true;
+        thread_.join();
+    }
+
+  private:
+    void Run(const std::string& ini, const std::string& text, const std::string& signal,
+             const std::string& gate) {
+        while (!stop_ && access(signal.c_str(), F_OK) != 0)
+            usleep(1000);
+        if (stop_) return;
+        WriteFile(ini + ".new", text);
+        rename((ini + ".new").c_str(), ini.c_str());
+        // The session's write of the gate waits for this reader; a pipe reports no hang-up
+        // before its first writer came, so the loop ends only once the dump went through.
+        int fd = open(gate.c_str(), O_RDONLY | O_NONBLOCK);
+        pollfd p{fd, POLLIN, 0};
+        char buf[4096];
+        while (fd >= 0 && !stop_) {
+            if (poll(&p, 1, 10) <= 0) continue;
+            if (read(fd, buf, sizeof buf) <= 0) break;
+        }
+        if (fd >= 0) close(fd);
+    }
+
+    std::atomic<bool> stop_;
+    std::thread thread_;
+};
+
+TEST_F(LauncherSession, AnInstallationMadeWhileMinimisedEnablesPlayInItsOldPlaceOnRestore) {
+    std::string dir = root_ + "/Tavrel";
+    MakeInstallation(dir, true);
+    std::string folder = root_ + "/later";
+    mkdir(folder.c_str(), 0700);
+    IniSwitch install(windir_ + "/tavrel.ini", "[Locations]\nWhereAmI=" + dir + "\n",
+                      folder + "/installing.json", folder + "/installed.json");
+    Outcome out = Play("later", "idle\n" + Click(0) +
+                                    "dump installing.json\ndump installed.json\n"
+                                    "restore " +
+                                    kTitle +
+                                    "\nidle\ndump state.json\nshot \"Tavrel Launcher\" "
+                                    "state.png\n" +
+                                    Click(3));
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    EXPECT_TRUE(LauncherMinimized(Dump("installing.json")));
+    EXPECT_EQ(ButtonColumn(Dump("state.json"), where_ + "/state.png"),
+              "+Install Tavrel +Play Tavrel +Read Me +Exit");
 }
 
 TEST_F(LauncherSession, InstalledWithoutReadMeKeepsReadMeDisabled) {
