@@ -194,20 +194,32 @@ class LauncherSession : public testing::Test {
     // Plays `script` in the folder `name` (the launcher's current directory, holding the
     // installer), with the records of the started programs in its "records" folder.
     Outcome Play(const std::string& name, const std::string& script,
-                 const std::vector<std::string>& extraEnv = {}) {
+                 const std::vector<std::string>& extraEnv = {}, const std::string& xdg = "") {
+        return Wait(Start(name, script, extraEnv, xdg));
+    }
+
+    struct Running {
+        pid_t pid;
+        std::string errPath;
+    };
+
+    // Starts the session of Play without waiting for it (pid 0 when it could not start). Its
+    // running-copy lock lives in `xdg`, by default a folder of its own.
+    Running Start(const std::string& name, const std::string& script,
+                  const std::vector<std::string>& extraEnv = {}, std::string xdg = "") {
         where_ = root_ + "/" + name;
+        if (xdg.empty()) xdg = where_ + "/xdg";
         records_ = where_ + "/records";
         mkdir(where_.c_str(), 0700);
         mkdir(records_.c_str(), 0700);
-        mkdir((where_ + "/xdg").c_str(), 0700);
+        mkdir(xdg.c_str(), 0700);
         WriteRecorder(where_ + "/INSTALL.EXE", "installer");
         std::string scriptPath = where_ + "/session.txt";
         WriteFile(scriptPath, script);
-        std::vector<std::string> env = {
-            "ZOMRA_DISPLAY=headless",     "ZOMRA_CLOCK=virtual",
-            "ZOMRA_SCRIPT=" + scriptPath, "XDG_RUNTIME_DIR=" + where_ + "/xdg",
-            "ZOMRA_WINDIR=" + windir_,    "ZOMRA_NOTEPAD=" + viewer_,
-            "LAUNCH_RECORD=" + records_,  "HOME=" + root_};
+        std::vector<std::string> env = {"ZOMRA_DISPLAY=headless",     "ZOMRA_CLOCK=virtual",
+                                        "ZOMRA_SCRIPT=" + scriptPath, "XDG_RUNTIME_DIR=" + xdg,
+                                        "ZOMRA_WINDIR=" + windir_,    "ZOMRA_NOTEPAD=" + viewer_,
+                                        "LAUNCH_RECORD=" + records_,  "HOME=" + root_};
         // The sanitizers' settings reach the launcher of a sanitized build.
         for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
@@ -224,14 +236,20 @@ class LauncherSession : public testing::Test {
         posix_spawn_file_actions_addchdir_np(&actions, where_.c_str());
         char program[] = LAUNCHER_PATH;
         char* argv[] = {program, nullptr};
-        pid_t pid;
-        Outcome out;
+        pid_t pid = 0;
         int err = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (err != 0) {
             ADD_FAILURE() << "cannot start " << program;
-            return out;
+            return {0, errPath};
         }
+        return {pid, errPath};
+    }
+
+    Outcome Wait(const Running& session) {
+        Outcome out;
+        pid_t pid = session.pid;
+        if (!pid) return out;
         // A watchdog only: a session that hangs is a failure, not a wait for ever.
         int status = 0;
         for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; i++)
@@ -243,7 +261,7 @@ class LauncherSession : public testing::Test {
         } else if (WIFEXITED(status)) {
             out.status = WEXITSTATUS(status);
         }
-        out.stderrText = ReadFile(errPath);
+        out.stderrText = ReadFile(session.errPath);
         return out;
     }
 
@@ -499,6 +517,35 @@ TEST_F(LauncherSession, ADirectoryTooLongForTheBuffersStartsNothing) {
         EXPECT_FALSE(LauncherMinimized(state));
         EXPECT_FALSE(WasStarted("game"));
     }
+}
+
+TEST_F(LauncherSession, ASecondCopyEndsAtOnceWhileTheFirstRuns) {
+    // The first copy is held where it first reads the initialisation file, a pipe here, so
+    // that it surely runs while the second starts.
+    std::string ini = windir_ + "/tavrel.ini";
+    ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+    std::string lock = root_ + "/lock";
+    Running first = Start("first", "idle\ndump first.json\n" + Click(3), {}, lock);
+    int fd = -1;
+    for (int i = 0; i < 1000 && fd < 0; i++) {
+        fd = open(ini.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) usleep(10000);
+    }
+    ASSERT_GE(fd, 0) << "the first copy never read the initialisation file";
+    std::string firstFolder = where_;
+
+    Outcome second = Play("second", "idle\ndump second.json\n", {}, lock);
+    EXPECT_EQ(second.status, 0) << second.stderrText;
+    EXPECT_EQ(second.stderrText.find("script ended"), std::string::npos) << second.stderrText;
+    EXPECT_NE(access((where_ + "/second.json").c_str(), F_OK), 0);
+
+    WriteFile(ini + ".new", "[Locations]\n");
+    rename((ini + ".new").c_str(), ini.c_str());
+    close(fd);
+    Outcome out = Wait(first);
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    EXPECT_NE(ReadFile(firstFolder + "/first.json").find("\"title\": \"Tavrel Launcher\""),
+              std::string::npos);
 }
 
 TEST_F(LauncherSession, ClosingTheWindowEndsTheProgram) {
