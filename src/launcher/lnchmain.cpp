@@ -96,20 +96,16 @@ bool Fits(const std::string& text, char* buf, size_t size) {
     return true;
 }
 
-// The command of a button, 0 when it cannot be written into the buffer whole. The game is
+// The command of a button, false when it cannot be written into the buffer whole. The game is
 // named by its full path, unless that has no form; then it is named in the current directory,
 // which is the installation directory by the time it starts.
-bool BuildCommand(int ID, char* command, bool* relative) {
-    *relative = false;
+bool BuildCommand(int ID, char* command) {
     if (ID == ID_INSTALL) return Fits("INSTALL.EXE", command, kCommandSize);
     if (gLocationCut[TavrelDisk]) return false;
     std::string dir = FILEPATH[TavrelDisk];
     if (ID == ID_PLAY) {
         std::string program;
-        if (!QuoteProgram(dir + "\\TAVREL.EXE", &program)) {
-            *relative = true;
-            program = ".\\TAVREL.EXE";
-        }
+        if (!QuoteProgram(dir + "\\TAVREL.EXE", &program)) program = ".\\TAVREL.EXE";
         return Fits(program, command, kCommandSize);
     }
     return Fits("NOTEPAD.EXE " + QuoteArgument(dir + "\\README.TXT"), command, kCommandSize);
@@ -187,8 +183,7 @@ Int LaunchWin::ButtonHandler(int ID) {
     if (ID != ID_INSTALL && ID != ID_PLAY && ID != ID_README) return 0;
     // A command that cannot be written whole starts nothing, and the launcher stays in view.
     char command[kCommandSize];
-    bool relative = false;
-    if (!BuildCommand(ID, command, &relative)) return 0;
+    if (!BuildCommand(ID, command)) return 0;
     Minimize();
     MSDOALLDRAWS();
     if (ID == ID_PLAY && !EnterInstallDirectory()) return 3; // the platform's "path not found"
