@@ -402,6 +402,31 @@ TEST_F(LauncherSession, AnInstallationMadeWhileMinimisedEnablesPlayInItsOldPlace
               "+Install Tavrel +Play Tavrel +Read Me +Exit");
 }
 
+TEST_F(LauncherSession, EveryButtonStaysDisabledUntilTheIntroEnds) {
+    std::string dir = root_ + "/Tavrel";
+    MakeInstallation(dir, true);
+    struct Case {
+        bool installed;
+        const char* column;
+    };
+    const Case cases[] = {
+        {false, "-Install Tavrel -Play Tavrel -Read Me -Exit"},
+        {true, "-Play Tavrel -Read Me -Install Tavrel -Exit"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        WriteIni(c.installed ? dir : std::string("@@N@O@E@N@T@R@Y@@"));
+        // 100 ticks in, the logo has played and the dissolve has not begun.
+        Outcome out = Play("intro" + std::to_string(n++),
+                           "wait 100\ndump intro.json\nshot \"Tavrel Launcher\" intro.png\n"
+                           "idle\n" +
+                               Click(3));
+        EXPECT_EQ(out.status, 0) << out.stderrText;
+        EXPECT_EQ(ButtonColumn(Dump("intro.json"), where_ + "/intro.png"), c.column);
+    }
+}
+
 TEST_F(LauncherSession, InstalledWithoutReadMeKeepsReadMeDisabled) {
     std::string dir = root_ + "/Tavrel";
     MakeInstallation(dir, false);
