@@ -598,6 +598,18 @@ TEST_F(LauncherSession, TheBackgroundHasItsGreyColumnAndItsStonePanel) {
     EXPECT_EQ(at(0, 0), "255,255,255");
 }
 
+// Counts the pixels of one colour in a rectangle of an RGB picture.
+int CountColour(const std::vector<uint8_t>& rgb, unsigned w, int left, int top, int right,
+                int bottom, const uint8_t (&c)[3]) {
+    int n = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++) {
+            const uint8_t* p = &rgb[(size_t(y) * w + size_t(x)) * 3];
+            n += p[0] == c[0] && p[1] == c[1] && p[2] == c[2];
+        }
+    return n;
+}
+
 // The ticks the launcher waited between two dumps.
 int Ticks(const std::string& dump) {
     return dump.compare(0, 9, "{\"time\": ") == 0 ? atoi(dump.c_str() + 9) : -1;
@@ -745,36 +757,17 @@ TEST_F(LauncherSession, TheCreditsHideOnAClickAndPlayAgainWithoutArming) {
     std::vector<uint8_t> rgb = ReadPng(where_ + "/credits.png", &w, &h);
     ASSERT_EQ(w, 584u);
     ASSERT_GE(h, 400u);
-    auto count = [&](int left, int top, int right, int bottom, int r, int g, int b) {
-        int n = 0;
-        for (int y = top; y < bottom; y++)
-            for (int x = left; x < right; x++) {
-                const uint8_t* p = &rgb[(size_t(y) * w + size_t(x)) * 3];
-                n += p[0] == r && p[1] == g && p[2] == b;
-            }
-        return n;
-    };
+    const uint8_t red[3] = {200, 9, 14}, blue[3] = {0, 0, 235}, fill[3] = {162, 159, 151};
     for (int sy : {50, 161, 272}) {
         int ty = (2 * sy + 99) / 2 - 15;
         for (int tx : {122, 332}) {
             SCOPED_TRACE(std::to_string(tx) + "," + std::to_string(ty));
-            EXPECT_GT(count(tx, ty, tx + 130, ty + 30, 162, 159, 151), 2000);
-            EXPECT_GT(count(tx, ty, tx + 130, ty + 30, 0, 0, 235), 50);
-            EXPECT_EQ(count(tx, ty, tx + 130, ty + 30, 200, 9, 14), 0);
+            EXPECT_GT(CountColour(rgb, w, tx, ty, tx + 130, ty + 30, fill), 2000);
+            EXPECT_GT(CountColour(rgb, w, tx, ty, tx + 130, ty + 30, blue), 50);
+            EXPECT_EQ(CountColour(rgb, w, tx, ty, tx + 130, ty + 30, red), 0);
         }
     }
     EXPECT_NEAR(Ticks(Dump("again.json")) - Ticks(Dump("hidden.json")), 700, 1);
-}
-// Counts the pixels of one colour in a rectangle of an RGB picture.
-int CountColour(const std::vector<uint8_t>& rgb, unsigned w, int left, int top, int right,
-                int bottom, const uint8_t (&c)[3]) {
-    int n = 0;
-    for (int y = top; y < bottom; y++)
-        for (int x = left; x < right; x++) {
-            const uint8_t* p = &rgb[(size_t(y) * w + size_t(x)) * 3];
-            n += p[0] == c[0] && p[1] == c[1] && p[2] == c[2];
-        }
-    return n;
 }
 
 // Halfway through each role's 50 ticks, that role is red in its box, the entries before it show
