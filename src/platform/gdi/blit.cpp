@@ -229,7 +229,7 @@ bool ParseInfo(const BITMAPINFO* info, DibView* v) {
     v->pitch = ((v->width * v->bpp + 31) / 32) * 4;
     if (v->bpp <= 8) {
         int maxColors = 1 << v->bpp;
-        v->nColors = h.biClrUsed && (int)h.biClrUsed < maxColors ? (int)h.biClrUsed : maxColors;
+        v->nColors = h.biClrUsed && h.biClrUsed < DWORD(maxColors) ? (int)h.biClrUsed : maxColors;
         v->colors = (const uint8_t*)info + h.biSize;
     }
     return true;
@@ -250,9 +250,10 @@ int DibIndex(const DibView& v, const uint8_t* row, int x) {
 void DibTranslation(DC* dc, const Target& t, const DibView& v, UINT usage, uint8_t xlat[256]) {
     memset(xlat, 0, 256);
     if (usage == DIB_PAL_COLORS) {
-        const uint16_t* idx = (const uint16_t*)v.colors;
+        // The index table follows a header of any size, so it may sit on an odd address.
+        const uint8_t* idx = (const uint8_t*)v.colors;
         for (int i = 0; i < v.nColors; ++i)
-            xlat[i] = ResolveColor(dc, t, PALETTEINDEX(idx[i]));
+            xlat[i] = ResolveColor(dc, t, PALETTEINDEX(WORD(idx[2 * i] | idx[2 * i + 1] << 8)));
         return;
     }
     const RGBQUAD* q = (const RGBQUAD*)v.colors;
@@ -600,7 +601,7 @@ HBITMAP CreateBitmapFromDIBData(const void* data, DWORD size) {
     DibView v;
     std::vector<uint8_t> info(h.biSize + 256 * sizeof(RGBQUAD), 0);
     int maxColors = h.biBitCount <= 8 && h.biBitCount ? 1 << h.biBitCount : 0;
-    DWORD nColors = h.biClrUsed && (int)h.biClrUsed < maxColors ? h.biClrUsed : maxColors;
+    DWORD nColors = h.biClrUsed && h.biClrUsed < DWORD(maxColors) ? h.biClrUsed : maxColors;
     if (h.biSize + nColors * 4 > size) return 0;
     memcpy(info.data(), p, h.biSize + nColors * 4);
     if (!ParseInfo((const BITMAPINFO*)info.data(), &v)) return 0;
