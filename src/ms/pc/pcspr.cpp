@@ -167,36 +167,44 @@ void GatherScalar(UChar* pRow, const UChar* pPix, const Int* pCols, int j, int j
 // shuffles of one or two 16-byte windows, whose indices are the table entries less the first:
 // enlarging always, shrinking down to 1:2. Wider chunks are looked up one by one. It may read up
 // to 31 bytes past a run, which the run stream's padding allows for.
+__attribute__((target("ssse3"))) void ShuffleChunk(UChar* pRow, const UChar* pPix, const Int* pCols,
+                                                   int i) {
+    const int first = pCols[i], spread = pCols[i + 15] - first;
+    if (spread >= 32) {
+        GatherScalar(pRow, pPix, pCols, i, i + 16);
+        return;
+    }
+    const __m128i base = _mm_set1_epi16(Int(first));
+    const __m128i lo =
+        _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCols + i)), base);
+    const __m128i hi =
+        _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCols + i + 8)), base);
+    const __m128i idx = _mm_packus_epi16(lo, hi);
+    const UChar* pSrc = pPix + first;
+    __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc));
+    if (spread < 16) {
+        out = _mm_shuffle_epi8(out, idx);
+    } else {
+        // Indices of 16 and more get their top bit in the first shuffle, so that it clears
+        // them, and indices below 16 get it in the second.
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 16));
+        out = _mm_or_si128(_mm_shuffle_epi8(out, _mm_adds_epu8(idx, _mm_set1_epi8(0x70))),
+                           _mm_shuffle_epi8(second, _mm_sub_epi8(idx, _mm_set1_epi8(16))));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pRow + i), out);
+}
+
+// The last chunk may overlap the one before it, which writes the same bytes again.
 __attribute__((target("ssse3"))) void GatherShuffle(UChar* pRow, const UChar* pPix,
                                                     const Int* pCols, int j, int jEnd) {
-    const __m128i k16 = _mm_set1_epi8(16), kLowOnly = _mm_set1_epi8(0x70);
-    int i = j;
-    for (; i + 16 <= jEnd; i += 16) {
-        const int first = pCols[i], spread = pCols[i + 15] - first;
-        if (spread >= 32) {
-            GatherScalar(pRow, pPix, pCols, i, i + 16);
-            continue;
-        }
-        const __m128i base = _mm_set1_epi16(Int(first));
-        const __m128i lo =
-            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCols + i)), base);
-        const __m128i hi =
-            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCols + i + 8)), base);
-        const __m128i idx = _mm_packus_epi16(lo, hi);
-        const UChar* pSrc = pPix + first;
-        __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc));
-        if (spread < 16) {
-            out = _mm_shuffle_epi8(out, idx);
-        } else {
-            // Indices of 16 and more get their top bit in the first shuffle, so that it clears
-            // them, and indices below 16 get it in the second.
-            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 16));
-            out = _mm_or_si128(_mm_shuffle_epi8(out, _mm_adds_epu8(idx, kLowOnly)),
-                               _mm_shuffle_epi8(second, _mm_sub_epi8(idx, k16)));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pRow + i), out);
+    if (jEnd - j < 16) {
+        GatherScalar(pRow, pPix, pCols, j, jEnd);
+        return;
     }
-    GatherScalar(pRow, pPix, pCols, i, jEnd);
+    int i = j;
+    for (; i + 16 <= jEnd; i += 16)
+        ShuffleChunk(pRow, pPix, pCols, i);
+    if (i < jEnd) ShuffleChunk(pRow, pPix, pCols, jEnd - 16);
 }
 
 typedef void (*GatherFunc)(UChar*, const UChar*, const Int*, int, int);
