@@ -65,7 +65,7 @@ void* FrameBase(void* pc) {
 }
 
 // The start-up code is the outermost run of frames in the C library (its start of main or of a
-// thread; the program's own entry stub may be the very last frame) together with the function it
+// thread; the program's own entry code may be the very last frame) together with the function it
 // called: main, the platform's entry that calls WINMAIN, or a thread's start routine. So a trace
 // ends at WINMAIN as the platform's ended at WinMain.
 int FirstStartupFrame(void* const* pcs, int count) {

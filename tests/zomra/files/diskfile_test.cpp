@@ -105,7 +105,9 @@ TEST_F(Files, ReadOnlyFilesRefuseWrites) {
     EXPECT_EQ(f.Write(reinterpret_cast<const UChar*>("x"), 1), 0);
     EXPECT_EQ(f.WriteLn(reinterpret_cast<const UChar*>("x")), 0);
     f.Close();
-    if (!root) EXPECT_EQ(Contents(path), "keep");
+    if (!root) {
+        EXPECT_EQ(Contents(path), "keep");
+    }
 }
 
 TEST_F(Files, LinesAreWrittenWithCrLfAndReadBack) {
@@ -220,6 +222,6 @@ TEST(FilesWithoutAFile, EveryOperationReturnsZero) {
     EXPECT_EQ(f.GetPosition(&at), 0);
     EXPECT_EQ(at, 99);
     EXPECT_EQ(f.Size(), 0);
-    MSFileSpec spec = {};
-    EXPECT_EQ(f.SetFileType(spec, 1, 2), 1);
+    MSFileSpec fileSpec = {};
+    EXPECT_EQ(f.SetFileType(fileSpec, 1, 2), 1);
 }

@@ -114,8 +114,8 @@ TEST(PictureDecoding, GifPicturesDecodeToTheirExactPixels) {
         {"noise over a large picture", 1556, 40, 8, 0, 1560, 10},
     };
     for (const Case& c : cases) {
-        GifSpec spec{c.w, c.h, c.colorBits, Pattern(c.w, c.h, 1 << c.colorBits, c.kind)};
-        std::vector<uint8_t> gif = MakeGif(spec), pic;
+        GifSpec gifSpec{c.w, c.h, c.colorBits, Pattern(c.w, c.h, 1 << c.colorBits, c.kind)};
+        std::vector<uint8_t> gif = MakeGif(gifSpec), pic;
         ASSERT_EQ(GIFTOPICDATA(gif.data(), gif.size(), c.what, pic), 1) << c.what;
         EXPECT_EQ(GetMacInt(PeekInt(&pic[0])), c.w) << c.what;
         EXPECT_EQ(GetMacInt(PeekInt(&pic[2])), c.h) << c.what;
@@ -125,8 +125,8 @@ TEST(PictureDecoding, GifPicturesDecodeToTheirExactPixels) {
 
         Decoded d = Decode(pic, c.rowBytes, c.offset);
         EXPECT_EQ(d.result, PIC_ENDCODE) << c.what;
-        ExpectPixels(d, Expected(spec.pixels, c.w, c.h, c.rowBytes, c.offset), c.w, c.h, c.rowBytes,
-                     c.what);
+        ExpectPixels(d, Expected(gifSpec.pixels, c.w, c.h, c.rowBytes, c.offset), c.w, c.h,
+                     c.rowBytes, c.what);
     }
 }
 
@@ -254,13 +254,13 @@ TEST(PictureDecoding, UnusableParametersDecodeNothing) {
 }
 
 TEST(PictureDecoding, TheMachineCallDecodesIntoPaddedRows) {
-    GifSpec spec{5, 3, 8, Pattern(5, 3, 256, 2)};
-    std::vector<uint8_t> gif = MakeGif(spec), pic;
+    GifSpec gifSpec{5, 3, 8, Pattern(5, 3, 256, 2)};
+    std::vector<uint8_t> gif = MakeGif(gifSpec), pic;
     ASSERT_EQ(GIFTOPICDATA(gif.data(), gif.size(), "t", pic), 1);
     std::vector<uint8_t> out(8 * 3, kFill);
     const size_t data = kPicHeaderSize + 3 * 256;
     EXPECT_EQ(
         MSPICDECOMPRESS(pic.data() + data, 10, pic[4], 8, 5, 3, out.data(), pic.size() - data), 1);
     Decoded d{PIC_ENDCODE, out};
-    ExpectPixels(d, Expected(spec.pixels, 5, 3, 8, 10), 5, 3, 8, "machine call");
+    ExpectPixels(d, Expected(gifSpec.pixels, 5, 3, 8, 10), 5, 3, 8, "machine call");
 }

@@ -64,8 +64,8 @@ std::vector<uint8_t> Decoded(const std::vector<uint8_t>& pic) {
 } // namespace
 
 TEST(GifToPic, WritesHeaderPaletteAndTheImageDataUnchanged) {
-    GifSpec spec{21, 9, 4, Steps(21, 9, 16)};
-    std::vector<uint8_t> gif = MakeGif(spec), pic;
+    GifSpec gifSpec{21, 9, 4, Steps(21, 9, 16)};
+    std::vector<uint8_t> gif = MakeGif(gifSpec), pic;
     ASSERT_EQ(GIFTOPICDATA(gif.data(), gif.size(), "steps.gif", pic), 1);
 
     const std::vector<uint8_t> header = {0, 21, 0, 9, 4, 15};
@@ -77,29 +77,29 @@ TEST(GifToPic, WritesHeaderPaletteAndTheImageDataUnchanged) {
     const size_t imageData = 13 + 48 + 10 + 1;
     EXPECT_EQ(std::vector<uint8_t>(pic.begin() + 54, pic.end()),
               std::vector<uint8_t>(gif.begin() + long(imageData), gif.end()));
-    EXPECT_EQ(Decoded(pic), spec.pixels);
+    EXPECT_EQ(Decoded(pic), gifSpec.pixels);
 }
 
 TEST(GifToPic, LocalTablesAndExtensionsAreSkipped) {
     LogCapture log;
-    GifSpec spec{10, 10, 8, Steps(10, 10, 256)};
-    spec.localMap = true;
-    spec.comment = true;
-    std::vector<uint8_t> gif = MakeGif(spec), pic;
+    GifSpec gifSpec{10, 10, 8, Steps(10, 10, 256)};
+    gifSpec.localMap = true;
+    gifSpec.comment = true;
+    std::vector<uint8_t> gif = MakeGif(gifSpec), pic;
     ASSERT_EQ(GIFTOPICDATA(gif.data(), gif.size(), "local.gif", pic), 1);
     EXPECT_EQ(log.Text(), "Warning: Skipping local color table\n");
     // Red of entries 0 and 1: the global table has 0 and 1, the local one 1 and 2.
     EXPECT_EQ(pic[6], 0);
     EXPECT_EQ(pic[9], 1);
-    EXPECT_EQ(Decoded(pic), spec.pixels);
+    EXPECT_EQ(Decoded(pic), gifSpec.pixels);
 }
 
 TEST(GifToPic, ZeroBytesAfterTheColourTableArePassedOver) {
-    GifSpec spec{8, 8, 8, Steps(8, 8, 256)};
-    std::vector<uint8_t> gif = MakeGif(spec), pic;
+    GifSpec gifSpec{8, 8, 8, Steps(8, 8, 256)};
+    std::vector<uint8_t> gif = MakeGif(gifSpec), pic;
     gif.insert(gif.begin() + 13 + 768, 3, 0);
     ASSERT_EQ(GIFTOPICDATA(gif.data(), gif.size(), "zeros.gif", pic), 1);
-    EXPECT_EQ(Decoded(pic), spec.pixels);
+    EXPECT_EQ(Decoded(pic), gifSpec.pixels);
 }
 
 TEST(GifToPic, RefusesWhatThePictureFormatCannotHold) {
@@ -145,8 +145,8 @@ TEST(GifToPic, ConvertsFiles) {
     char tmpl[] = "/tmp/zomra-gif-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl, in = dir + "/in.gif", out = dir + "/out.pic";
-    GifSpec spec{30, 4, 8, Steps(30, 4, 256)};
-    std::vector<uint8_t> gif = MakeGif(spec), want;
+    GifSpec gifSpec{30, 4, 8, Steps(30, 4, 256)};
+    std::vector<uint8_t> gif = MakeGif(gifSpec), want;
     ASSERT_EQ(GIFTOPICDATA(gif.data(), gif.size(), "in.gif", want), 1);
     FILE* f = std::fopen(in.c_str(), "wb");
     std::fwrite(gif.data(), 1, gif.size(), f);
