@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ms/msinit.h"
+#include "zomra/sprite.h"
 #include "zomra/text.h"
 #include "zomra/zomraerr.h"
 
@@ -22,6 +23,7 @@ void ZOMRAINIT() {
     char version[40];
     snprintf(version, sizeof version, "Version: %d.%d.%d       ", 1, 4, 1);
     GUI.Log(version);
+    INITSCALETABLE();
 }
 
 Int APPCLOSE() {

@@ -10,6 +10,7 @@
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
 #include "zomra/init.h"
+#include "zomra/sprite.h"
 #include "zomra/text.h"
 
 namespace {
@@ -32,7 +33,12 @@ class InitTest : public ::testing::Test {
 };
 
 TEST_F(InitTest, AppInitRegistersTheClassesLoadsTheServiceAndMakesTheHeap) {
+    SETGLOBALSPRITESCALE(3, 2);
     ASSERT_EQ(APPINIT(5, 0), 1);
+    int num = 0, den = 0;
+    GETGLOBALSPRITESCALE(&num, &den);
+    EXPECT_EQ(num, 1); // sprites start at 1:1
+    EXPECT_EQ(den, 1);
     EXPECT_EQ(GHCURINSTANCE, 5);
     EXPECT_EQ(GHPREVINSTANCE, 0);
     const ClassCase kClasses[] = {
