@@ -55,8 +55,8 @@ function(zomra_resources target manifest)
                      COMMENT "Compiling the resources of ${target}" VERBATIM)
 
   # The container's bytes go into the program with .incbin; a static object registers them.
-  set(stub ${gen}/${target}_resources.cpp)
-  file(WRITE ${stub}.in
+  set(holder ${gen}/${target}_resources.cpp)
+  file(WRITE ${holder}.in
 "// Generated: the program's own resource container, linked in.
 #include <cstddef>
 #include <cstdint>
@@ -82,7 +82,7 @@ struct Register {
 } gRegister;
 } // namespace
 ")
-  configure_file(${stub}.in ${stub} COPYONLY)
-  set_source_files_properties(${stub} PROPERTIES OBJECT_DEPENDS ${container})
-  target_sources(${target} PRIVATE ${stub})
+  configure_file(${holder}.in ${holder} COPYONLY)
+  set_source_files_properties(${holder} PROPERTIES OBJECT_DEPENDS ${container})
+  target_sources(${target} PRIVATE ${holder})
 endfunction()

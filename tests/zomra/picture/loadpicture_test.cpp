@@ -32,8 +32,8 @@ class LoadPicture : public ::testing::Test {
         pixels_.resize(kW * kH);
         for (int i = 0; i < kW * kH; ++i)
             pixels_[i] = UChar(255 - i * 7);
-        GifSpec spec{kW, kH, 8, pixels_};
-        std::vector<uint8_t> gif = MakeGif(spec);
+        GifSpec gifSpec{kW, kH, 8, pixels_};
+        std::vector<uint8_t> gif = MakeGif(gifSpec);
         ASSERT_EQ(GIFTOPICDATA(gif.data(), gif.size(), "test", pic_), 1);
         std::vector<uint8_t> cut(pic_.begin(), pic_.end() - 6),
             tiny(pic_.begin(), pic_.begin() + 40);

@@ -28,29 +28,29 @@ ColorMapObject* GreyMap(int bits, int shift) {
 
 } // namespace
 
-std::vector<uint8_t> MakeGif(const GifSpec& spec) {
+std::vector<uint8_t> MakeGif(const GifSpec& gifSpec) {
     std::vector<uint8_t> out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, WriteToVector, &err);
-    ColorMapObject* global = GreyMap(spec.colorBits, 0);
-    EGifPutScreenDesc(gif, spec.width, spec.height, spec.colorBits, 0, global);
-    if (spec.comment) EGifPutComment(gif, "made for a test");
-    ColorMapObject* local = spec.localMap ? GreyMap(spec.colorBits, 1) : nullptr;
-    EGifPutImageDesc(gif, 0, 0, spec.width, spec.height, spec.interlace, local);
+    ColorMapObject* global = GreyMap(gifSpec.colorBits, 0);
+    EGifPutScreenDesc(gif, gifSpec.width, gifSpec.height, gifSpec.colorBits, 0, global);
+    if (gifSpec.comment) EGifPutComment(gif, "made for a test");
+    ColorMapObject* local = gifSpec.localMap ? GreyMap(gifSpec.colorBits, 1) : nullptr;
+    EGifPutImageDesc(gif, 0, 0, gifSpec.width, gifSpec.height, gifSpec.interlace, local);
     // giflib writes interlaced rows in pass order; the pixels are given top to bottom.
     std::vector<int> order;
-    if (spec.interlace) {
+    if (gifSpec.interlace) {
         const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
         for (int p = 0; p < 4; ++p)
-            for (int y = starts[p]; y < spec.height; y += steps[p])
+            for (int y = starts[p]; y < gifSpec.height; y += steps[p])
                 order.push_back(y);
     } else {
-        for (int y = 0; y < spec.height; ++y)
+        for (int y = 0; y < gifSpec.height; ++y)
             order.push_back(y);
     }
     for (int y : order)
-        EGifPutLine(gif, const_cast<GifPixelType*>(spec.pixels.data()) + y * spec.width,
-                    spec.width);
+        EGifPutLine(gif, const_cast<GifPixelType*>(gifSpec.pixels.data()) + y * gifSpec.width,
+                    gifSpec.width);
     EGifCloseFile(gif, &err);
     GifFreeMapObject(global);
     if (local) GifFreeMapObject(local);

@@ -17,7 +17,7 @@ struct GifSpec {
 };
 
 // A whole GIF file.
-std::vector<uint8_t> MakeGif(const GifSpec& spec);
+std::vector<uint8_t> MakeGif(const GifSpec& gifSpec);
 
 // Codes packed low bit first, each with its width, into sub-blocks of at most `blockLen` bytes,
 // followed by the terminator (when asked) and nothing else.
