@@ -2,6 +2,8 @@
 // ended, and a program the first copy started does not keep the lock.
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <string>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -45,7 +47,21 @@ class Instance : public testing::Test {
         // A byte once locked, or the end of the pipe when the exec closed it.
         (void)!read(ready[0], &byte, 1);
         close(ready[0]);
+        // The exec closes the pipe before the lock's descriptor; the program's new name shows
+        // once every descriptor of the old one is closed.
+        if (execs) {
+            std::string comm = "/proc/" + std::to_string(pid) + "/comm";
+            for (int i = 0; i < 500 && ReadLine(comm) != "sleep"; i++)
+                usleep(10000);
+        }
         return pid;
+    }
+
+    static std::string ReadLine(const std::string& path) {
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        return line;
     }
 
     // Asks in a fresh process, since a process that took a lock holds it until it ends.
