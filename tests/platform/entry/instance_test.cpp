@@ -2,7 +2,6 @@
 // ended, and a program the first copy started does not keep the lock.
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -47,21 +46,7 @@ class Instance : public testing::Test {
         // A byte once locked, or the end of the pipe when the exec closed it.
         (void)!read(ready[0], &byte, 1);
         close(ready[0]);
-        // The exec closes the pipe before the lock's descriptor; the program's new name shows
-        // once every descriptor of the old one is closed.
-        if (execs) {
-            std::string comm = "/proc/" + std::to_string(pid) + "/comm";
-            for (int i = 0; i < 500 && ReadLine(comm) != "sleep"; i++)
-                usleep(10000);
-        }
         return pid;
-    }
-
-    static std::string ReadLine(const std::string& path) {
-        std::ifstream in(path);
-        std::string line;
-        std::getline(in, line);
-        return line;
     }
 
     // Asks in a fresh process, since a process that took a lock holds it until it ends.
@@ -92,7 +77,14 @@ TEST_F(Instance, ASecondCopySeesTheFirstUntilItEnds) {
 
 TEST_F(Instance, ProgramsTheFirstCopyStartedDoNotKeepTheLock) {
     pid_t started = StartFirstCopy("tavrel-launcher", true);
-    EXPECT_FALSE(SecondCopySees("tavrel-launcher"));
+    // The exec closes the pipe a moment before the lock's descriptor: give it that moment. A lock
+    // that the program inherited would be held for all of its 30 seconds.
+    bool seen = true;
+    for (int i = 0; i < 300 && seen; i++) {
+        seen = SecondCopySees("tavrel-launcher");
+        if (seen) usleep(10000);
+    }
+    EXPECT_FALSE(seen);
     Stop(started);
 }
 
