@@ -133,6 +133,47 @@ TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
     EXPECT_EQ(Finish(launcher, 20), 0);
 }
 
+// The buttons' centres in the launcher's client area (the column right of the picture panel).
+const int kButtonX = 446, kInstallY = 52, kExitY = 392;
+
+TEST_F(OnXvfb, RealClicksOnTheButtonsStartTheInstallerAndEndTheLauncher) {
+    // An installer in the Windows directory, where the program search finds it.
+    std::string record = dir_ + "/installer-ran";
+    std::string installer = dir_ + "/INSTALL.EXE";
+    FILE* f = fopen(installer.c_str(), "w");
+    ASSERT_TRUE(f);
+    fprintf(f, "#!/bin/sh\necho ran > '%s'\n", record.c_str());
+    fclose(f);
+    chmod(installer.c_str(), 0755);
+
+    unsigned long window = 0;
+    pid_t launcher = StartLauncher(&window);
+    ASSERT_GT(launcher, 0);
+    std::string id = std::to_string(window);
+    // The buttons take clicks once the intro (about four seconds) has ended.
+    usleep(6000000);
+    EXPECT_EQ(Shell(Xdotool("mousemove --window " + id + " " + std::to_string(kButtonX) + " " +
+                            std::to_string(kInstallY) + " click 1")),
+              0);
+    bool ran = false;
+    for (int i = 0; i < 500 && !ran; i++) {
+        ran = access(record.c_str(), F_OK) == 0;
+        if (!ran) usleep(10000);
+    }
+    EXPECT_TRUE(ran) << "Install Tavrel did not start INSTALL.EXE";
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
+    EXPECT_EQ(Finish(launcher, 20), 0);
+
+    launcher = StartLauncher(&window);
+    ASSERT_GT(launcher, 0);
+    id = std::to_string(window);
+    usleep(6000000);
+    EXPECT_EQ(Shell(Xdotool("mousemove --window " + id + " " + std::to_string(kButtonX) + " " +
+                            std::to_string(kExitY) + " click 1")),
+              0);
+    EXPECT_EQ(Finish(launcher, 20), 0) << "Exit did not end the launcher";
+}
+
 TEST_F(OnXvfb, ASecondLauncherActivatesTheInstallersWindowAndEnds) {
     unsigned long window = 0;
     pid_t first = StartLauncher(&window);
