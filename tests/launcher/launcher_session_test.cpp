@@ -6,10 +6,7 @@
 #include <png.h>
 #include <poll.h>
 #include <pthread.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,10 +15,11 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "childprocess.h"
 
 namespace {
 
@@ -32,14 +30,11 @@ const int kButtonX = 446;
 const int kButtonY[] = {53, 166, 279, 392};
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadWholeFile(path);
 }
 
 void WriteFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
-    std::ofstream(path, std::ios::binary) << text;
+    WriteWholeFile(path, text);
     chmod(path.c_str(), mode);
 }
 
@@ -142,10 +137,7 @@ bool LauncherMinimized(const std::string& dump) {
     return at != std::string::npos && dump.compare(flag + 13, 4, "true") == 0;
 }
 
-struct Outcome {
-    int status = -1; // exit status, or -1 when it did not exit by itself
-    std::string stderrText;
-};
+using Outcome = ChildOutcome;
 
 class LauncherSession : public testing::Test {
   protected:
@@ -220,48 +212,17 @@ class LauncherSession : public testing::Test {
                                         "ZOMRA_SCRIPT=" + scriptPath, "XDG_RUNTIME_DIR=" + xdg,
                                         "ZOMRA_WINDIR=" + windir_,    "ZOMRA_NOTEPAD=" + viewer_,
                                         "LAUNCH_RECORD=" + records_,  "HOME=" + root_};
-        // The sanitizers' settings reach the launcher of a sanitized build.
-        for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-            if (const char* value = getenv(name)) env.push_back(std::string(name) + "=" + value);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
         std::string errPath = where_ + "/stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addchdir_np(&actions, where_.c_str());
-        char program[] = LAUNCHER_PATH;
-        char* argv[] = {program, nullptr};
-        pid_t pid = 0;
-        int err = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (err != 0) {
-            ADD_FAILURE() << "cannot start " << program;
-            return {0, errPath};
-        }
+        pid_t pid = StartChild({LAUNCHER_PATH}, env, where_, errPath);
+        if (!pid) ADD_FAILURE() << "cannot start " << LAUNCHER_PATH;
         return {pid, errPath};
     }
 
     Outcome Wait(const Running& session) {
-        Outcome out;
-        pid_t pid = session.pid;
-        if (!pid) return out;
-        // A watchdog only: a session that hangs is a failure, not a wait for ever.
-        int status = 0;
-        for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; i++)
-            usleep(10000);
-        if (waitpid(pid, &status, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the session hung";
-        } else if (WIFEXITED(status)) {
-            out.status = WEXITSTATUS(status);
-        }
-        out.stderrText = ReadFile(session.errPath);
+        if (!session.pid) return Outcome();
+        Outcome out = FinishChild(session.pid, session.errPath);
+        if (out.hung) ADD_FAILURE() << "the session hung";
         return out;
     }
 

@@ -1,30 +1,19 @@
 // Whole sessions: the probe program played by scripts on the headless display under the virtual
 // clock, as a child process, judged by its exit status, its messages and the files it writes.
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "childprocess.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1; // exit status, or -1 when it did not exit by itself
-    std::string stderrText;
-};
+using Outcome = ChildOutcome;
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadWholeFile(path);
 }
 
 class Session : public testing::Test {
@@ -49,39 +38,18 @@ class Session : public testing::Test {
     }
 
     Outcome Spawn(const std::string& scriptPath, const std::string& where) {
-        std::vector<std::string> env = {"ZOMRA_DISPLAY=headless", "ZOMRA_CLOCK=virtual",
-                                        "ZOMRA_SCRIPT=" + scriptPath, "XDG_RUNTIME_DIR=" + where};
-        if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
         std::string errPath = where + "/stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        char probe[] = PROBE_PATH;
-        char* argv[] = {probe, nullptr};
-        pid_t pid;
+        pid_t pid = StartChild({PROBE_PATH},
+                               {"ZOMRA_DISPLAY=headless", "ZOMRA_CLOCK=virtual",
+                                "ZOMRA_SCRIPT=" + scriptPath, "XDG_RUNTIME_DIR=" + where},
+                               "", errPath);
         Outcome out;
-        if (posix_spawn(&pid, probe, &actions, nullptr, argv, envp.data()) != 0) {
-            ADD_FAILURE() << "cannot start " << probe;
+        if (!pid) {
+            ADD_FAILURE() << "cannot start " << PROBE_PATH;
             return out;
         }
-        posix_spawn_file_actions_destroy(&actions);
-        // A watchdog only: a session that hangs is a failure, not a wait for ever.
-        int status = 0;
-        for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; i++)
-            usleep(10000);
-        if (waitpid(pid, &status, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the session hung";
-        } else if (WIFEXITED(status)) {
-            out.status = WEXITSTATUS(status);
-        }
-        out.stderrText = ReadFile(errPath);
+        out = FinishChild(pid, errPath);
+        if (out.hung) ADD_FAILURE() << "the session hung";
         return out;
     }
 

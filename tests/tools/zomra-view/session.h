@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "childprocess.h"
+
 struct SessionOutcome {
     int status = -1; // exit status, or -1 when the program did not exit by itself
     std::string stderrText;
@@ -39,7 +41,5 @@ class ToolSession {
     int runs_ = 0;
 };
 
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& bytes);
 // False when the file is no readable PNG.
 bool ReadPng(const std::string& path, RgbImage& image);
