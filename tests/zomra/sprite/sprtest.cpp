@@ -12,24 +12,14 @@
 #include <iterator>
 #include <sstream>
 
-#include "ms/msgraf.h"
-#include "ms/msinit.h"
-#include "platform/wing/wing.h"
 #include "zomra/sprite.h"
 
 namespace {
 
+// The off-screen bitmap service comes from the graphics tests' environment; sprites start at 1:1.
 class SpriteEnvironment : public ::testing::Environment {
   public:
-    void SetUp() override {
-        setenv("ZOMRA_DISPLAY", "headless", 1);
-        setenv("ZOMRA_COLORS", "256", 1);
-        setenv("ZOMRA_MODULES", ZOMRA_BIN_DIR, 1);
-        WINGINIT();
-        ASSERT_NE(WINGCREATEDC, nullptr) << "wing.dll not found in " ZOMRA_BIN_DIR;
-        INITSCALETABLE();
-    }
-    void TearDown() override { WINGDISPOSE(); }
+    void SetUp() override { INITSCALETABLE(); }
 };
 
 ::testing::Environment* const kSpriteEnvironment =
@@ -41,34 +31,6 @@ std::string TempBase() {
 }
 
 } // namespace
-
-std::vector<UChar> ImageOf(GRPort& port) {
-    std::vector<UChar> image;
-    if (!port.BaseAddr()) return image;
-    for (int y = 0; y < port.Height(); y++) {
-        const UChar* row = port.PixelMap(0, short(y));
-        image.insert(image.end(), row, row + port.Width());
-    }
-    return image;
-}
-
-std::string Difference(const std::vector<UChar>& want, const std::vector<UChar>& got, int width) {
-    if (want.size() != got.size())
-        return "sizes differ: " + std::to_string(want.size()) + " / " + std::to_string(got.size());
-    std::string out;
-    int shown = 0;
-    for (size_t i = 0; i < want.size(); i++) {
-        if (want[i] == got[i]) continue;
-        if (shown++ < 8) {
-            char line[96];
-            std::snprintf(line, sizeof line, "(%d, %d): want %d, got %d\n", int(i % width),
-                          int(i / width), want[i], got[i]);
-            out += line;
-        }
-    }
-    if (shown > 8) out += std::to_string(shown) + " pixels differ\n";
-    return out;
-}
 
 LogCapture::LogCapture() {
     char name[] = "/tmp/sprite-log-XXXXXX";
@@ -116,12 +78,4 @@ std::vector<UChar> ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::vector<UChar>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-RowOrder::RowOrder(short pref) {
-    MSFORCEPORTORIENT(pref);
-}
-
-RowOrder::~RowOrder() {
-    MSFORCEPORTORIENT(0);
 }
