@@ -11,6 +11,8 @@ packages=(
   libx11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  # packages and the API reference
+  dpkg-dev file doxygen
   # the faces behind "Arial", "Times New Roman" and "System"
   fonts-liberation fonts-dejavu-core fontconfig
 )

@@ -9,8 +9,8 @@ int WINMAIN(HINSTANCE hCurInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, in
 namespace platform {
 
 // Whether another copy of the program named `program` runs for this user: the first caller takes
-// a lock in $XDG_RUNTIME_DIR (else /tmp/zomra-<uid>) and holds it until the process ends; programs
-// it starts do not inherit it. False as well when no lock can be made at all.
+// a lock in $XDG_RUNTIME_DIR (else /tmp/zomra-UID, UID the user's number) and holds it until the
+// process ends; programs it starts do not inherit it. False as well when no lock can be made at all.
 bool AnotherCopyRuns(const char* program);
 
 } // namespace platform
