@@ -214,13 +214,11 @@ class SdlDisplay : public Display {
         if (HostWindow* w = Find(hwnd)) ApplyIcon(hwnd, *w);
     }
 
-    // The window manager minimises or restores by itself: the host follows, and the host's own
-    // event about it is not echoed back.
+    // A minimise is only a request: the window counts as minimised once the host reports it,
+    // because tiling window managers (or none at all) ignore it. A restore is carried out by
+    // the window manager at once, and the host's own event about it is not echoed back.
     void Minimize(HWND hwnd) override {
-        if (HostWindow* w = Find(hwnd)) {
-            w->minimized = true;
-            SDL_MinimizeWindow(w->window);
-        }
+        if (HostWindow* w = Find(hwnd)) SDL_MinimizeWindow(w->window);
     }
     void Restore(HWND hwnd) override {
         if (HostWindow* w = Find(hwnd)) {
