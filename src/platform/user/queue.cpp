@@ -82,6 +82,7 @@ bool RawMayMatch(const RawInput& in, UINT first, UINT last) {
     case RAW_KEY:
         return RangesMeet(first, last, WM_KEYFIRST, WM_KEYLAST);
     case RAW_ACTIVATE:
+    case RAW_MINIMIZED:
         return first == 0 && last == 0;
     }
     return false;
@@ -184,8 +185,10 @@ void PurgeWindowMessages(HWND hwnd) {
     Queue& q = Q();
     std::lock_guard<std::mutex> lock(q.mutex);
     for (auto it = q.entries.begin(); it != q.entries.end();) {
-        bool dead = it->raw ? (it->input.kind == RAW_ACTIVATE && it->input.top == hwnd)
-                            : it->msg.hwnd == hwnd;
+        bool dead = it->raw
+                        ? ((it->input.kind == RAW_ACTIVATE || it->input.kind == RAW_MINIMIZED) &&
+                           it->input.top == hwnd)
+                        : it->msg.hwnd == hwnd;
         if (dead) {
             if (it->posted) q.posted--;
             it = q.entries.erase(it);

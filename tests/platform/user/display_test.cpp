@@ -21,9 +21,9 @@ struct Call {
 
 class RecordingDisplay : public platform::Display {
   public:
-    explicit RecordingDisplay(std::vector<Call>* calls) : calls_(calls) {}
+    RecordingDisplay(std::vector<Call>* calls, uint32_t caps) : calls_(calls), caps_(caps) {}
     const char* Name() const override { return "recording"; }
-    uint32_t Caps() const override { return 0; }
+    uint32_t Caps() const override { return caps_; }
     void ShowWindow(const platform::HostWindowDesc& d) override {
         calls_->emplace_back("show", d.hwnd, d.x, d.y, d.width, d.height, d.title);
     }
@@ -51,13 +51,14 @@ class RecordingDisplay : public platform::Display {
 
   private:
     std::vector<Call>* calls_;
+    uint32_t caps_;
 };
 
 class DisplayTest : public WindowTest {
   protected:
     void SetUp() override {
         platform::ResetWindowManager();
-        platform::SetDisplay(new RecordingDisplay(&calls_));
+        platform::SetDisplay(new RecordingDisplay(&calls_, Caps()));
         WindowTest::SetUp();
     }
     void TearDown() override {
@@ -70,7 +71,14 @@ class DisplayTest : public WindowTest {
             if (c.hwnd == h && c.what != "present") out.push_back(c.what);
         return out;
     }
+    virtual uint32_t Caps() const { return 0; }
     std::vector<Call> calls_;
+};
+
+// A display of real host windows, whose window manager decides whether a window minimises.
+class HostWindowsTest : public DisplayTest {
+  protected:
+    uint32_t Caps() const override { return platform::DISPLAY_HOST_WINDOWS; }
 };
 
 TEST_F(DisplayTest, HostWindowFollowsTheTopLevelWindowsLife) {
@@ -131,6 +139,54 @@ TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {
     EXPECT_EQ(calls_[0].what, "host");
     EXPECT_EQ(calls_[0].a, 77);
     EXPECT_EQ(GetFocus(), 0); // our own focus is not moved
+}
+
+TEST_F(HostWindowsTest, MinimiseWaitsForTheHostAndAnIgnoredRequestChangesNothing) {
+    HWND w =
+        Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 100, 100, 200, 150);
+    Pump();
+    calls_.clear();
+    Clear();
+    ShowWindow(w, SW_MINIMIZE);
+    Pump();
+    EXPECT_EQ(Kinds(w), std::vector<std::string>{"minimize"});
+    // The host ignores it: the window keeps working, shows what it draws and takes clicks.
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_EQ(GetActiveWindow(), w);
+    RECT changed{0, 0, 10, 10};
+    platform::SurfaceChanged(w, changed);
+    platform::PresentWindowChanges();
+    ASSERT_FALSE(calls_.empty());
+    EXPECT_EQ(calls_.back().what, "present");
+    platform::HostMouseButton(w, 20, 30, platform::HOST_LEFT, true);
+    platform::HostMouseButton(w, 20, 30, platform::HOST_LEFT, false);
+    Pump();
+    EXPECT_EQ(Messages(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+
+    // The host carries it out later: the window minimises as the program asked, without a
+    // system command the program did not give.
+    Clear();
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_TRUE(Of(w, WM_SYSCOMMAND).empty());
+    ASSERT_FALSE(Of(w, WM_SIZE).empty());
+    EXPECT_EQ(Of(w, WM_SIZE).back().wParam, WPARAM(SIZE_MINIMIZED));
+    calls_.clear();
+    platform::SurfaceChanged(w, changed);
+    platform::PresentWindowChanges();
+    EXPECT_TRUE(calls_.empty()); // nothing is presented into an iconified window
+
+    // A minimise the person makes on the host is a system command, as before.
+    ShowWindow(w, SW_RESTORE);
+    Pump();
+    EXPECT_FALSE(IsIconic(w));
+    Clear();
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_EQ(Of(w, WM_SYSCOMMAND).size(), 1u);
 }
 
 } // namespace

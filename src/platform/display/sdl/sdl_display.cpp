@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "platform/display/backend.h"
@@ -149,7 +150,8 @@ struct Icon {
 
 class SdlDisplay : public Display {
   public:
-    SdlDisplay(int scale, uint32_t wakeEvent) : scale_(scale), wakeEvent_(wakeEvent) {}
+    SdlDisplay(int scale, uint32_t wakeEvent, std::string session)
+        : scale_(scale), wakeEvent_(wakeEvent), session_(std::move(session)) {}
     ~SdlDisplay() override {
         for (auto& [hwnd, w] : windows_)
             if (w.window) SDL_DestroyWindow(w.window);
@@ -162,6 +164,7 @@ class SdlDisplay : public Display {
     uint32_t Caps() const override {
         return DISPLAY_HOST_WINDOWS | DISPLAY_HOST_DECOR | DISPLAY_REAL_INPUT;
     }
+    std::string Session() const override { return session_; }
 
     void ShowWindow(const HostWindowDesc& desc) override {
         HostWindow& w = windows_[desc.hwnd];
@@ -214,13 +217,11 @@ class SdlDisplay : public Display {
         if (HostWindow* w = Find(hwnd)) ApplyIcon(hwnd, *w);
     }
 
-    // The window manager minimises or restores by itself: the host follows, and the host's own
-    // event about it is not echoed back.
+    // A minimise is only a request: the window counts as minimised once the host reports it,
+    // because tiling window managers (or none at all) ignore it. A restore is carried out by
+    // the window manager at once, and the host's own event about it is not echoed back.
     void Minimize(HWND hwnd) override {
-        if (HostWindow* w = Find(hwnd)) {
-            w->minimized = true;
-            SDL_MinimizeWindow(w->window);
-        }
+        if (HostWindow* w = Find(hwnd)) SDL_MinimizeWindow(w->window);
     }
     void Restore(HWND hwnd) override {
         if (HostWindow* w = Find(hwnd)) {
@@ -430,6 +431,7 @@ class SdlDisplay : public Display {
 
     int scale_;
     uint32_t wakeEvent_;
+    std::string session_;
     std::map<HWND, HostWindow> windows_; // shown windows
     std::map<HWND, Icon> icons_;
     IndexedConverter converter_;
@@ -437,13 +439,47 @@ class SdlDisplay : public Display {
     std::vector<uint8_t> scratch_;
 };
 
+// The session of a desktop driver: X11's display without its screen number, or Wayland's socket.
+// Another driver counts only when it was asked for by name (SDL_VIDEODRIVER); SDL would otherwise
+// fall back to drawing off-screen where no desktop answers, and nobody would see the windows.
+bool DesktopSession(const char* driver, std::string* session) {
+    std::string name = driver ? driver : "";
+    if (name == "x11" || name == "wayland") {
+        const char* value = getenv(name == "x11" ? "DISPLAY" : "WAYLAND_DISPLAY");
+        std::string where = value ? value : "";
+        size_t colon = where.rfind(':');
+        if (name == "x11" && colon != std::string::npos) {
+            size_t dot = where.find('.', colon);
+            if (dot != std::string::npos) where.resize(dot);
+        }
+        *session = name + where;
+        return true;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked && strcasecmp(asked, name.c_str()) == 0) {
+        *session = name;
+        return true;
+    }
+    fprintf(stderr, "sdl display: no desktop answers (SDL offers only its %s driver)\n",
+            name.c_str());
+    return false;
+}
+
 Display* CreateSdl() {
     // Ctrl+C must still end the program: SDL would turn it into a quit event nobody asks for.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The first click on an inactive window is a click, as on the platform.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Window surfaces in plain memory: the accelerated framebuffer loads a GL driver with its
+    // threads and tens of megabytes for what is a copy of 8-bit pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "sdl display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    std::string session;
+    if (!DesktopSession(SDL_GetCurrentVideoDriver(), &session)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     Uint32 wakeEvent = SDL_RegisterEvents(1);
@@ -452,7 +488,7 @@ Display* CreateSdl() {
         return nullptr;
     }
     SDL_StopTextInput();
-    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent);
+    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent, session);
 }
 
 } // namespace
