@@ -343,6 +343,21 @@ bool HostPathOf(const char* path, std::string* out) {
     return HostPathLocked(path, out);
 }
 
+std::string WinePathOf(const std::string& host) {
+    char real[PATH_MAX];
+    const std::string path = realpath(host.c_str(), real) ? real : host;
+    const int drive = DriveOfHostDir(path);
+    std::string rest = path;
+    if (drive) {
+        const std::string root = DriveRoot(drive);
+        rest = root == "/" ? path : path.substr(root.size());
+    }
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    if (rest.empty()) rest = "\\";
+    return std::string(1, char(drive ? 'A' + drive - 1 : 'Z')) + ":" + rest;
+}
+
 std::string HostCwd() {
     std::vector<char> buf(PATH_MAX);
     for (;;) {

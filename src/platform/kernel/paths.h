@@ -23,6 +23,9 @@ bool IsHostFile(const std::string& path);
 std::string DriveRoot(int drive);
 // The host path of a platform path, every existing component matched without regard to case.
 bool HostPathOf(const char* path, std::string* out);
+// An existing host file or folder as a program under Wine names it: on the drive that holds it,
+// else on Wine's Z:, the whole host file system.
+std::string WinePathOf(const std::string& host);
 
 std::string HostCwd();
 std::string ProgramPath(); // the running program (/proc/self/exe)
