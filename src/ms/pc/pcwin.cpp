@@ -612,12 +612,15 @@ Int MSBUTTONPRESSED(MSScreenPort* p, char bLeftButton, char bRemoveEvent, char b
     UINT ncUp = bLeftButton ? WM_NCLBUTTONUP : WM_NCRBUTTONUP;
     MSG msg;
     if (!bRemoveEvent) {
-        // Messages that stay queued would be seen again for ever, so the queue is inspected once:
-        // is a release of the button waiting, whatever comes before it?
-        return PeekMessage(&msg, hWnd, clientUp, clientUp, PM_NOREMOVE) ||
-                       PeekMessage(&msg, hWnd, ncUp, ncUp, PM_NOREMOVE)
-                   ? 1
-                   : 0;
+        // Messages that stay queued would be seen again for ever, so the queue is only asked
+        // whether a release of the button is waiting, whatever comes before it.
+        for (;;) {
+            if (PeekMessage(&msg, hWnd, clientUp, clientUp, PM_NOREMOVE) ||
+                PeekMessage(&msg, hWnd, ncUp, ncUp, PM_NOREMOVE))
+                return 1;
+            if (!bWait) return 0;
+            WaitForInput();
+        }
     }
     Int result = 0;
     for (;;) {
