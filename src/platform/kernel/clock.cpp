@@ -23,6 +23,7 @@ struct ClockState {
     std::atomic<uint32_t> virtualNow{0};
     std::atomic<int64_t> epochNs{0}; // steady clock reading at the start
     std::vector<const platform::ClockDueSource*> sources;
+    std::atomic<int> hostWakers{0};
 };
 
 int64_t SteadyNs() {
@@ -147,6 +148,18 @@ uint32_t ClockNextDue() {
 
 void ClockFireDue() {
     ClockWaitUntil(ClockNowMs());
+}
+
+void ClockHoldHostWaker() {
+    State().hostWakers++;
+}
+
+void ClockReleaseHostWaker() {
+    State().hostWakers--;
+}
+
+bool ClockHostWakerHeld() {
+    return State().hostWakers > 0;
 }
 
 } // namespace platform

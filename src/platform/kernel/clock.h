@@ -40,4 +40,11 @@ uint32_t ClockNextDue();
 // Fires every source that is due by now, without waiting.
 void ClockFireDue();
 
+// Work on host threads that will end a wait of the program by posting (the real clock's timer
+// thread while it has timers): while any is held, a wait for input without a timeout is not
+// hopeless. Counted; may be called from any thread.
+void ClockHoldHostWaker();
+void ClockReleaseHostWaker();
+bool ClockHostWakerHeld();
+
 } // namespace platform

@@ -1,5 +1,6 @@
 // The multimedia timers: one host thread serves the timers of the real clock, sleeping until the
-// next due time; on the virtual clock the timers are a due source of the clock instead.
+// next due time (and holding the clock's host waker while it has timers); on the virtual clock
+// the timers are a due source of the clock instead.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -115,6 +116,8 @@ void ThreadMain() {
         s.runningOnThread = fired.id;
         lock.unlock();
         Run(fired);
+        // The program's wait may end for good once a one-shot timer has posted.
+        if (!fired.periodic) platform::ClockReleaseHostWaker();
         lock.lock();
         s.runningOnThread = 0;
         s.callbackEnded.notify_all();
@@ -163,6 +166,7 @@ UINT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpFunction, DWORD_PTR dwUser
                 platform::ClockNowMs() + uDelay,
                 Steady::now() + std::chrono::milliseconds(uDelay)};
         s.timers.push_back(t);
+        if (!onVirtual) platform::ClockHoldHostWaker();
         if (!onVirtual && !s.threadStarted) {
             s.threadStarted = true;
             std::thread thread(ThreadMain);
@@ -185,7 +189,10 @@ MMRESULT timeKillEvent(UINT uTimerID) {
     auto it = std::find_if(s.timers.begin(), s.timers.end(),
                            [uTimerID](const Timer& t) { return t.id == uTimerID; });
     bool found = it != s.timers.end();
-    if (found) s.timers.erase(it);
+    if (found) {
+        if (!it->onVirtualClock) platform::ClockReleaseHostWaker();
+        s.timers.erase(it);
+    }
     // A one-shot timer whose callback runs now is already out of the list; it still must end
     // before the caller may rely on silence.
     if (uTimerID && s.runningOnThread == uTimerID && std::this_thread::get_id() != s.threadId) {

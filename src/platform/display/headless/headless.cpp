@@ -35,7 +35,7 @@ class HeadlessDisplay : public Display {
         uint64_t until = timeoutMs == UINT32_MAX ? kNever : uint64_t(now) + timeoutMs;
         uint32_t due = ClockNextDue();
         if (due != UINT32_MAX) until = std::min<uint64_t>(until, std::max(due, now));
-        if (until == kNever) NothingCanArrive();
+        if (until == kNever && !ClockHostWakerHeld()) NothingCanArrive();
         until = std::min<uint64_t>(until, UINT32_MAX - 1);
         if (ClockIsVirtual()) {
             ClockWaitUntil(uint32_t(until));
@@ -62,8 +62,9 @@ class HeadlessDisplay : public Display {
         return was;
     }
 
-    // No person sits at a headless display: a wait without a timeout and without a script command
-    // to come would last for ever, so the session ends with a status a test can tell apart.
+    // No person sits at a headless display: a wait without a timeout, without a script command to
+    // come and without a host thread that will post would last for ever, so the session ends with
+    // a status a test can tell apart.
     [[noreturn]] static void NothingCanArrive() {
         fprintf(stderr,
                 "headless display: the program waits for input, but none can ever arrive\n");
