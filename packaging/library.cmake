@@ -40,8 +40,8 @@ target_include_directories(zomra_static INTERFACE ${zomra_public_includes})
 set_target_properties(zomra_static PROPERTIES OUTPUT_NAME zomra EXPORT_NAME zomra_static)
 
 # Linked statically, a program hands the platform's functions to the modules it loads, and keeps
-# the off-screen bitmap service although nothing of its own calls it.
-set(ZOMRA_STATIC_LINK_FLAGS "-rdynamic -Wl,-u,ZomraGetWingServices")
+# the services the modules ask for although nothing of its own calls them.
+set(ZOMRA_STATIC_LINK_FLAGS "-rdynamic -Wl,-u,ZomraGetWingServices -Wl,-u,ZomraGetTimerServices")
 
 set(zomra_cmakedir ${CMAKE_INSTALL_LIBDIR}/cmake/ZOMRA)
 install(TARGETS zomra_shared zomra_static EXPORT ZOMRATargets

@@ -9,7 +9,6 @@
 #include <strings.h>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
 
 namespace platform {
 
@@ -39,8 +38,6 @@ HardwarePalette MakeInitialPalette() {
 Display* gDisplay = nullptr;
 
 const DisplayBootstrap* const kBootstraps[] = {&kSdlBootstrap, &kHeadlessBootstrap};
-
-const ClockDueSource* gInputSource = nullptr;
 
 } // namespace
 
@@ -116,22 +113,6 @@ Display* CreateDisplayFromEnvironment() {
         if (!b->onlyByName)
             if (Display* d = b->create()) return d;
     return CannotOpen("desktop");
-}
-
-void SetDisplayInputSource(const ClockDueSource* source) {
-    gInputSource = source;
-}
-
-uint32_t DisplayInputNextDue() {
-    return gInputSource ? gInputSource->nextDue(gInputSource->ctx) : UINT32_MAX;
-}
-
-bool DisplayInputFireDue() {
-    if (!gInputSource) return false;
-    uint32_t now = ClockNowMs();
-    if (gInputSource->nextDue(gInputSource->ctx) > now) return false;
-    gInputSource->fire(gInputSource->ctx, now);
-    return true;
 }
 
 } // namespace platform
