@@ -492,9 +492,9 @@ TEST_F(ScreenTest, WaitingWithoutRemovingWaitsAndLeavesTheReleaseQueued) {
     const uint32_t start = platform::ClockNowMs();
     TimedRelease release{hWnd, start + 50};
     const platform::ClockDueSource source = {TimedRelease::NextDue, TimedRelease::Fire, &release};
-    platform::SetDisplayInputSource(&source);
+    platform::ClockAddDueSource(&source);
     EXPECT_EQ(s->LButtonPressed(1, 0, 1), 1);
-    platform::SetDisplayInputSource(nullptr);
+    platform::ClockRemoveDueSource(&source);
     EXPECT_GE(platform::ClockNowMs(), start + 50);
     MSG msg;
     EXPECT_TRUE(PeekMessage(&msg, hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE));
