@@ -14,6 +14,7 @@
 #include "global/inline.h"
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "ms/msmem.h"
 #include "ms/mstask.h"
 #include "ms/pc/pcctrl.h"

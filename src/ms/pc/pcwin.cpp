@@ -6,7 +6,7 @@
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
-#include "platform/display/display.h"
+#include "platform/extensions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -138,9 +138,7 @@ void WaitForInput() {
         WaitMessage();
         return;
     }
-    platform::Display& display = platform::CurrentDisplay();
-    display.WaitInput(UINT32_MAX);
-    display.PollInput();
+    platform::WaitForHostInput();
 }
 
 // The client-size and client-drag areas turn parts of the client area into frame and caption.

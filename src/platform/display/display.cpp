@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "platform/display/backend.h"
+#include "platform/extensions.h"
 
 namespace platform {
 
@@ -51,6 +52,12 @@ void HardwarePaletteChanged() {
     pal.version++;
     if (pal.version == 0) pal.version = 1;
     CurrentDisplay().PaletteChanged();
+}
+
+void WaitForHostInput() {
+    Display& display = CurrentDisplay();
+    display.WaitInput(UINT32_MAX);
+    display.PollInput();
 }
 
 Display& CurrentDisplay() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/clock.h"
+#include "global/ticks.h"
 #include "platform/mm/mmsystem.h"
 
 namespace {
@@ -50,10 +51,6 @@ Service& S() {
     return *s;
 }
 
-bool Before(uint32_t a, uint32_t b) {
-    return int32_t(a - b) < 0;
-}
-
 UINT NewId(const Service& s) {
     UINT id = s.lastId;
     for (;;) {
@@ -71,7 +68,7 @@ Timer* First(Service& s, bool onVirtualClock) {
         if (t.onVirtualClock != onVirtualClock) continue;
         if (!best) {
             best = &t;
-        } else if (onVirtualClock ? Before(t.dueMs, best->dueMs) : t.dueAt < best->dueAt) {
+        } else if (onVirtualClock ? TimeBefore(t.dueMs, best->dueMs) : t.dueAt < best->dueAt) {
             best = &t;
         }
     }
@@ -138,7 +135,7 @@ void VirtualFire(void*, uint32_t now) {
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         Timer* t = First(s, true);
-        if (!t || Before(now, t->dueMs)) return;
+        if (!t || TimeBefore(now, t->dueMs)) return;
         fired = Consume(s, t, Steady::now());
     }
     Run(fired);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/extensions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/wincore.h"
