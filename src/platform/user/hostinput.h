@@ -20,19 +20,4 @@ void HostActivated(HWND top);
 // The host lost the window's pixels: present it again (no paint message is made).
 void HostExposed(HWND top);
 
-// The program waits for input with an empty queue (GetMessage, WaitMessage, modal loops). The hook
-// may queue input (a session script does) and answers true when it did; the wait then looks at the
-// queue again. One hook at a time; null removes it.
-void SetIdleHook(bool (*hook)(void* ctx), void* ctx);
-
-// The surface of a top-level window (null for other windows).
-const Surface* WindowSurface(HWND top);
-
-// When the next window timer falls due on the clock (ClockNowMs), UINT32_MAX for none: a clock due
-// source consults it, so that a virtual-clock wait stops where a timer becomes due.
-uint32_t NextWindowTimerDue();
-
-// Tests: destroy every window, unregister every class, empty the queue, forget input state.
-void ResetWindowManager();
-
 } // namespace platform

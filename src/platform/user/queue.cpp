@@ -15,8 +15,8 @@
 #include "platform/kernel/clock.h"
 #include "global/ticks.h"
 #include "platform/extensions.h"
-#include "platform/user/hostinput.h"
 #include "platform/user/wm.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 namespace wm {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/user/hostinput.h"
 #include "platform/user/wincore.h"
 #include "platform/user/wm.h"
 

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 
 namespace {
 
