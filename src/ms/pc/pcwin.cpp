@@ -6,6 +6,7 @@
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
+#include "ms/pc/winslots.h"
 #include "platform/extensions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -19,10 +20,6 @@ Handle Wins[MS_MAXWINS];
 Int nWins = 0;
 
 namespace {
-
-// Byte offsets of the object slots in the window's extra bytes.
-const int kScreenSlot = 0;
-const int kEventWinSlot = 4;
 
 Screen* ScreenOf(HWND hWnd) {
     return hWnd ? reinterpret_cast<Screen*>(GetWindowLong(hWnd, kScreenSlot)) : nullptr;
