@@ -18,7 +18,6 @@ UChar GSYSWHITE = 255;
 
 namespace {
 
-const UChar kCTab[4] = {'C', 'T', 'A', 'B'};
 
 // Clips a range with its block of triples: the triples for entries dropped in front are skipped.
 void ClipWithData(Int& offset, Int& count, UChar*& pData) {
@@ -122,7 +121,7 @@ void CTable::CopyRawColors(unsigned char* pData, short palOffset, short nColors)
 // ---- resources and colour range files ------------------------------------------------------
 
 void CTable::Init(unsigned short ID) {
-    Handle hRes = GetRes(kCTab, ID);
+    Handle hRes = GetRes(kResColors, ID);
     if (!hRes) {
         GUI.Log("Error: Color resource not found - ", long(ID));
         return;
@@ -141,7 +140,7 @@ void CTable::Init(unsigned short ID) {
 }
 
 void CTable::Init(unsigned short ID, short offset, short count) {
-    Handle hRes = GetRes(kCTab, ID);
+    Handle hRes = GetRes(kResColors, ID);
     if (!hRes) {
         GUI.Log("Error: Color resource not found - ", long(ID));
         return;
