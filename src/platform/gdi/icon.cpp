@@ -20,7 +20,7 @@ struct Icons {
     std::map<uint32_t, HICON> stock; // (cursor << 16) | id
 };
 
-Icons& I() {
+Icons& IconTable() {
     // Never destroyed: objects of other modules release drawing objects at exit.
     static Icons* i = new Icons;
     return *i;
@@ -279,7 +279,7 @@ const char* const kAsterisk[] = {
 };
 
 HICON Stock(bool cursor, uint16_t id) {
-    Icons& ic = I();
+    Icons& ic = IconTable();
     uint32_t key = ((uint32_t)cursor << 16) | id;
     auto it = ic.stock.find(key);
     if (it != ic.stock.end() && Lookup(it->second)) return it->second;
@@ -364,7 +364,7 @@ IconObj* GetIcon(HICON h) {
 } // namespace
 
 void ResetIcons() {
-    I().stock.clear();
+    IconTable().stock.clear();
 }
 
 } // namespace platform::gdi

@@ -17,7 +17,7 @@ namespace wm {
 namespace {
 
 void SetAsync(int vk, bool down) {
-    KeyState& k = S().keys;
+    KeyState& k = WindowManagerState().keys;
     if (down) {
         if (!(k.async[vk] & 0x80)) k.async[vk] ^= 1;
         k.async[vk] |= 0x80;
@@ -70,7 +70,7 @@ HWND EnabledPopupOf(HWND hwnd) {
 }
 
 bool MakeMouseMessage(const RawInput& raw, MSG* out) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND target = 0;
     int hit = HTCLIENT;
     UINT clientMsg = WM_MOUSEMOVE;
@@ -159,7 +159,7 @@ bool MakeMouseMessage(const RawInput& raw, MSG* out) {
 }
 
 bool MakeKeyMessage(const RawInput& raw, MSG* out) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND target = s.focus;
     bool sys = raw.alt || raw.vk == VK_F10;
     if (!target || !Find(target)) {
@@ -219,7 +219,7 @@ bool TranslateRaw(const RawInput& raw, MSG* out) {
 }
 
 void NoteRetrieved(const MSG& msg) {
-    KeyState& k = S().keys;
+    KeyState& k = WindowManagerState().keys;
     auto set = [&k](int vk, bool down, bool repeat) {
         if (down) {
             if (!repeat) k.sync[vk] ^= 1;
@@ -261,11 +261,11 @@ void NoteRetrieved(const MSG& msg) {
 }
 
 bool KeyDown(int vk) {
-    return (S().keys.sync[vk & 0xFF] & 0x80) != 0;
+    return (WindowManagerState().keys.sync[vk & 0xFF] & 0x80) != 0;
 }
 
 bool AsyncKeyDown(int vk) {
-    return (S().keys.async[vk & 0xFF] & 0x80) != 0;
+    return (WindowManagerState().keys.async[vk & 0xFF] & 0x80) != 0;
 }
 
 WORD MouseKeyFlags(bool async) {
@@ -287,8 +287,8 @@ void HostMouseMove(HWND top, int x, int y) {
     wm::RawInput raw{wm::RAW_MOUSE_MOVE};
     raw.top = top;
     wm::SurfaceToDesktop(t, x, y, &raw.x, &raw.y);
-    wm::S().cursorX = raw.x;
-    wm::S().cursorY = raw.y;
+    wm::WindowManagerState().cursorX = raw.x;
+    wm::WindowManagerState().cursorY = raw.y;
     raw.modifiers = wm::MouseKeyFlags(true);
     raw.time = ClockNowMs();
     wm::QueueRaw(raw);
@@ -300,8 +300,8 @@ void HostMouseButton(HWND top, int x, int y, HostButton button, bool down) {
     wm::RawInput raw{wm::RAW_BUTTON};
     raw.top = top;
     wm::SurfaceToDesktop(t, x, y, &raw.x, &raw.y);
-    wm::S().cursorX = raw.x;
-    wm::S().cursorY = raw.y;
+    wm::WindowManagerState().cursorX = raw.x;
+    wm::WindowManagerState().cursorY = raw.y;
     wm::SetAsync(wm::ButtonVk(button), down);
     raw.button = int(button);
     raw.down = down;
@@ -370,12 +370,12 @@ void HostExposed(HWND top) {
 using namespace platform::wm;
 
 int16_t GetKeyState(int vk) {
-    uint8_t v = S().keys.sync[vk & 0xFF];
+    uint8_t v = WindowManagerState().keys.sync[vk & 0xFF];
     return int16_t(((v & 0x80) ? 0x8000 : 0) | (v & 1));
 }
 
 int16_t GetAsyncKeyState(int vk) {
-    KeyState& k = S().keys;
+    KeyState& k = WindowManagerState().keys;
     int i = vk & 0xFF;
     int16_t r = int16_t(((k.async[i] & 0x80) ? 0x8000 : 0) | (k.pressedSinceAsync[i] ? 1 : 0));
     k.pressedSinceAsync[i] = 0;
@@ -383,26 +383,26 @@ int16_t GetAsyncKeyState(int vk) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    HCURSOR old = S().cursor;
-    S().cursor = cursor;
+    HCURSOR old = WindowManagerState().cursor;
+    WindowManagerState().cursor = cursor;
     return old;
 }
 
 HCURSOR GetCursor() {
-    return S().cursor;
+    return WindowManagerState().cursor;
 }
 
 int ShowCursor(BOOL show) {
-    return show ? ++S().cursorCount : --S().cursorCount;
+    return show ? ++WindowManagerState().cursorCount : --WindowManagerState().cursorCount;
 }
 
 BOOL GetCursorPos(POINT* pt) {
     if (!pt) return FALSE;
-    *pt = POINT{int16_t(S().cursorX), int16_t(S().cursorY)};
+    *pt = POINT{int16_t(WindowManagerState().cursorX), int16_t(WindowManagerState().cursorY)};
     return TRUE;
 }
 
 void SetCursorPos(int x, int y) {
-    S().cursorX = x;
-    S().cursorY = y;
+    WindowManagerState().cursorX = x;
+    WindowManagerState().cursorY = y;
 }

@@ -51,7 +51,7 @@ struct Queue {
     uint32_t lookedAt = 0; // when that look was
 };
 
-Queue& Q() {
+Queue& MessageQueue() {
     static Queue* q = new Queue;
     return *q;
 }
@@ -96,7 +96,7 @@ bool WindowMatches(HWND filter, HWND hwnd) {
 
 Timer* DueTimer(HWND filter, uint32_t now) {
     Timer* best = nullptr;
-    for (Timer& t : S().timers) {
+    for (Timer& t : WindowManagerState().timers) {
         if (TimeBefore(now, t.due)) continue;
         if (filter && !(t.hwnd && WindowMatches(filter, t.hwnd))) continue;
         if (!best || TimeBefore(t.due, best->due)) best = &t;
@@ -112,7 +112,7 @@ long IndexOf(Queue& q, uint64_t seq) {
 }
 
 bool Push(const MSG& msg, bool counted, bool front) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         if (counted && q.posted >= q.limit) return false;
@@ -161,7 +161,7 @@ int KeyChar(UINT vk) {
 } // namespace
 
 void QueueRaw(const RawInput& raw) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         // Moves that nobody has looked at yet merge into one, as the pointer only has one place.
@@ -180,7 +180,7 @@ void QueueRaw(const RawInput& raw) {
 }
 
 void PurgeWindowMessages(HWND hwnd) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     for (auto it = q.entries.begin(); it != q.entries.end();) {
         bool dead = it->raw
@@ -197,17 +197,17 @@ void PurgeWindowMessages(HWND hwnd) {
 }
 
 void KillWindowTimers(HWND hwnd) {
-    auto& t = S().timers;
+    auto& t = WindowManagerState().timers;
     t.erase(std::remove_if(t.begin(), t.end(), [hwnd](const Timer& x) { return x.hwnd == hwnd; }),
             t.end());
 }
 
 void NoteArrival() {
-    Q().arrivals++;
+    MessageQueue().arrivals++;
 }
 
 void ResetQueue() {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         q.entries.clear();
@@ -216,7 +216,7 @@ void ResetQueue() {
         q.quit = false;
         q.quitCode = 0;
     }
-    S().timers.clear();
+    WindowManagerState().timers.clear();
 }
 
 bool PostHostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -227,19 +227,20 @@ bool PostHostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace wm
 
 void SetIdleHook(bool (*hook)(void* ctx), void* ctx) {
-    wm::Queue& q = wm::Q();
+    wm::Queue& q = wm::MessageQueue();
     q.idleHook = hook;
     q.idleCtx = ctx;
 }
 
 bool wm::InputCanArrive() {
-    return (platform::CurrentDisplay().Caps() & platform::DISPLAY_REAL_INPUT) || Q().idleHook;
+    return (platform::CurrentDisplay().Caps() & platform::DISPLAY_REAL_INPUT) ||
+           MessageQueue().idleHook;
 }
 
 uint32_t NextWindowTimerDue() {
     uint32_t best = UINT32_MAX;
     bool any = false;
-    for (const wm::Timer& t : wm::S().timers)
+    for (const wm::Timer& t : wm::WindowManagerState().timers)
         if (!any || TimeBefore(t.due, best)) best = t.due, any = true;
     return any ? best : UINT32_MAX;
 }
@@ -259,7 +260,7 @@ using namespace platform::wm;
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!Alive(hwnd)) return FALSE;
-    DWORD pos = Q().cursorPos;
+    DWORD pos = MessageQueue().cursorPos;
     MSG m{hwnd,
           msg,
           wParam,
@@ -270,7 +271,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         q.quit = true;
@@ -287,7 +288,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     platform::CurrentDisplay().PollInput();
     q.seenArrivals = q.arrivals;
     q.lookedAt = platform::ClockNowMs();
@@ -383,16 +384,16 @@ BOOL GetMessage(MSG* out, HWND hwnd, UINT first, UINT last) {
 // Whether something came since the program last looked at the queue: a new message or input, a
 // new repaint, a timer that fell due since.
 bool NewSinceLastLook() {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     if (q.arrivals != q.seenArrivals) return true;
     uint32_t now = platform::ClockNowMs();
-    for (const Timer& t : S().timers)
+    for (const Timer& t : WindowManagerState().timers)
         if (TimeBefore(q.lookedAt, t.due) && !TimeBefore(now, t.due)) return true;
     return false;
 }
 
 void WaitMessage() {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     platform::Display& d = platform::CurrentDisplay();
     d.PollInput();
     if (NewSinceLastLook()) return;
@@ -407,7 +408,7 @@ void WaitMessage() {
     // one it jumps there), so the wait is left to it rather than to the clock.
     uint32_t now = platform::ClockNowMs();
     uint32_t timeout = UINT32_MAX;
-    for (const Timer& t : S().timers)
+    for (const Timer& t : WindowManagerState().timers)
         if (TimeBefore(now, t.due)) timeout = std::min(timeout, t.due - now);
     d.WaitInput(timeout);
     d.PollInput();
@@ -433,7 +434,7 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
-    State& s = S();
+    State& s = WindowManagerState();
     s.lastMsgTime = msg->time;
     s.lastMsgPos = DWORD(MAKELONG(msg->pt.x, msg->pt.y));
     if (msg->message == WM_TIMER && msg->lParam) {
@@ -456,18 +457,18 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 BOOL SetMessageQueue(int size) {
     if (size <= 0 || size > 120) return FALSE;
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     q.limit = size;
     return TRUE;
 }
 
 DWORD GetMessageTime() {
-    return S().lastMsgTime;
+    return WindowManagerState().lastMsgTime;
 }
 
 DWORD GetMessagePos() {
-    return S().lastMsgPos;
+    return WindowManagerState().lastMsgPos;
 }
 
 BOOL InSendMessage() {
@@ -476,7 +477,7 @@ BOOL InSendMessage() {
 }
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
-    State& s = S();
+    State& s = WindowManagerState();
     if (hwnd && !Find(hwnd)) return 0;
     if (!hwnd) {
         bool known = false;
@@ -498,7 +499,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-    auto& t = S().timers;
+    auto& t = WindowManagerState().timers;
     auto it = std::find_if(t.begin(), t.end(),
                            [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
     if (it == t.end()) return FALSE;

@@ -143,7 +143,7 @@ struct State {
     int defaultPlace = 0; // CW_USEDEFAULT cascade
 };
 
-State& S();
+State& WindowManagerState();
 Wnd* Find(HWND hwnd);    // null for 0, the desktop and handles that name no window
 Wnd* FindAny(HWND hwnd); // also the desktop
 Wnd* Desktop();
