@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ms/msevtwin.h"
-#include "ms/msinit.h"
+#include "zomra/init.h"
 #include "zomra/task.h"
 #include "zomra/timer.h"
 
@@ -32,7 +32,8 @@ void SetUpLibrary() {
     static bool done = [] {
         setenv("ZOMRA_DISPLAY", "headless", 1);
         setenv("ZOMRA_MODULES", ZOMRA_BIN_DIR, 1);
-        INITCLASSES();
+        // As a program starts: the window classes, and the queue of 64 messages.
+        APPINIT(1, 0);
         return true;
     }();
     (void)done;
