@@ -5,6 +5,7 @@
 
 #include "ms/mstask.h"
 #include "platform/entry/entry.h"
+#include "timerpage.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
 #include "zomra/gamewin.h"
@@ -224,6 +225,7 @@ void DemoMain() {
     gWin.SetClose(Quit);
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
+    AddTimerPage(gWin, gColors); // T opens it
     gWin.Center();
     gWin.Redraw();
     gWin.Show(); // also gives the focus to the default control

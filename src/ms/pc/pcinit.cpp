@@ -8,6 +8,7 @@
 
 #include "ms/mswin.h"
 #include "ms/mstask.h"
+#include "ms/pc/procaddress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -60,10 +61,6 @@ const Unregistration kUnregistrations[] = {
     {"MSMrThreadClass", "Error: Cannot unregister thread class"},
 };
 
-template <typename T> void Entry(T* pointer, const char* name) {
-    *pointer = reinterpret_cast<T>(GetProcAddress(GWINGINSTANCE, name));
-}
-
 } // namespace
 
 void INITCLASSES() {
@@ -92,16 +89,16 @@ void LOADWING() {
         GUI.Log("Error: wing.dll could not be loaded");
         return;
     }
-    Entry(&WINGCREATEDC, "WinGCreateDC");
-    Entry(&WINGRECOMMENDDIBFORMAT, "WinGRecommendDIBFormat");
-    Entry(&WINGCREATEBITMAP, "WinGCreateBitmap");
-    Entry(&WINGGETDIBPOINTER, "WinGGetDIBPointer");
-    Entry(&WINGGETDIBCOLORTABLE, "WinGGetDIBColorTable");
-    Entry(&WINGSETDIBCOLORTABLE, "WinGSetDIBColorTable");
-    Entry(&WINGCREATEHALFTONEPALETTE, "WinGCreateHalftonePalette");
-    Entry(&WINGCREATEHALFTONEBRUSH, "WinGCreateHalftoneBrush");
-    Entry(&WINGBITBLT, "WinGBitBlt");
-    Entry(&WINGSTRETCHBLT, "WinGStretchBlt");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEDC, "WinGCreateDC");
+    LookUpEntry(GWINGINSTANCE, &WINGRECOMMENDDIBFORMAT, "WinGRecommendDIBFormat");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEBITMAP, "WinGCreateBitmap");
+    LookUpEntry(GWINGINSTANCE, &WINGGETDIBPOINTER, "WinGGetDIBPointer");
+    LookUpEntry(GWINGINSTANCE, &WINGGETDIBCOLORTABLE, "WinGGetDIBColorTable");
+    LookUpEntry(GWINGINSTANCE, &WINGSETDIBCOLORTABLE, "WinGSetDIBColorTable");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEHALFTONEPALETTE, "WinGCreateHalftonePalette");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEHALFTONEBRUSH, "WinGCreateHalftoneBrush");
+    LookUpEntry(GWINGINSTANCE, &WINGBITBLT, "WinGBitBlt");
+    LookUpEntry(GWINGINSTANCE, &WINGSTRETCHBLT, "WinGStretchBlt");
 }
 
 void FREEWING() {

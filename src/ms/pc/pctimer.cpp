@@ -3,6 +3,7 @@
 #include "ms/mstimer.h"
 
 #include "ms/msinit.h"
+#include "ms/pc/procaddress.h"
 #include "ms/pc/winslots.h"
 #include "platform/kernel/kernel.h"
 #include "platform/mm/mmsystem.h"
@@ -20,10 +21,6 @@ RESETTIMERNOTIFIEDPROC PFRESETTIMERNOTIFIED = nullptr;
 namespace {
 
 const UINT kResolution = 5;
-
-template <typename T> void Entry(T* pointer, const char* name) {
-    *pointer = reinterpret_cast<T>(GetProcAddress(HTIMERDLLINSTANCE, name));
-}
 
 // The entries are cleared with the library, so that nothing calls into a released module.
 void ReleaseLibrary() {
@@ -46,11 +43,11 @@ UInt MSINITTIMERDAEMON(MrTimer* owner) {
         return 0;
     }
     HTIMERDLLINSTANCE = h;
-    Entry(&PFTIMERCALLBACK, "TimerCallBack");
-    Entry(&PFSETTIMERID, "SetTimerID");
-    Entry(&PFGETTIMERID, "GetTimerID");
-    Entry(&PFGETTIMERINDEX, "GetTimerIndex");
-    Entry(&PFRESETTIMERNOTIFIED, "ResetTimerNotified");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFTIMERCALLBACK, "TimerCallBack");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFSETTIMERID, "SetTimerID");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFGETTIMERID, "GetTimerID");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFGETTIMERINDEX, "GetTimerIndex");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFRESETTIMERNOTIFIED, "ResetTimerNotified");
     if (!PFTIMERCALLBACK || !PFSETTIMERID || !PFGETTIMERID || !PFGETTIMERINDEX ||
         !PFRESETTIMERNOTIFIED) {
         REPORTERROR(ERR_DYNAMICLINKFAILED);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/prctl.h>
 #include <thread>
 #include <vector>
 
@@ -96,6 +97,8 @@ void Run(const Timer& t) {
 }
 
 void ThreadMain() {
+    // The host may add a slack to every sleep; callbacks should come when they are due.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     Service& s = TimerService();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
