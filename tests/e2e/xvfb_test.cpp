@@ -263,6 +263,18 @@ TEST(UnreachableDisplay, TheLauncherSaysWhichDisplayAndEnds) {
     Shell("rm -rf '" + dir + "'");
 }
 
+TEST_F(OnXvfb, TheLauncherEndsWhenTheXServerGoesAway) {
+    unsigned long window = 0;
+    pid_t launcher = StartLauncher(&window);
+    ASSERT_GT(launcher, 0);
+    kill(xvfb_, SIGTERM);
+    waitpid(xvfb_, nullptr, 0);
+    xvfb_ = -1;
+    int status = Finish(launcher, 20);
+    EXPECT_NE(status, -1) << "the launcher went on without its display";
+    EXPECT_NE(status, 0);
+}
+
 TEST_F(OnXvfb, ASecondLauncherActivatesTheInstallersWindowAndEnds) {
     unsigned long window = 0;
     pid_t first = StartLauncher(&window);
