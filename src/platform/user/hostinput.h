@@ -17,6 +17,9 @@ void HostKey(UINT vk, bool down);
 void HostCloseRequest(HWND top);
 void HostMinimizeChanged(HWND top, bool minimized);
 void HostActivated(HWND top);
+// The host (its window manager, a person dragging) moved the window: its surface's top-left corner
+// is now at desktop (x, y). The window follows without moving the host window again.
+void HostMoved(HWND top, int x, int y);
 // The host lost the window's pixels: present it again (no paint message is made).
 void HostExposed(HWND top);
 

@@ -358,6 +358,12 @@ void HostActivated(HWND top) {
     wm::QueueRaw(raw);
 }
 
+void HostMoved(HWND top, int x, int y) {
+    wm::Wnd* t = wm::Find(top);
+    if (!t || !wm::IsTopLevel(t) || (t->style & (WS_MINIMIZE | WS_MAXIMIZE))) return;
+    wm::MoveFromHost(t, x - t->surfaceBox.left, y - t->surfaceBox.top);
+}
+
 void HostExposed(HWND top) {
     wm::Wnd* t = wm::Find(top);
     if (!t || !wm::IsTopLevel(t) || !t->surface) return;

@@ -166,6 +166,8 @@ Box SurfaceBoxFor(const Wnd* w);
 void UpdateSurface(Wnd* w); // size the surface and tell the display what changed
 void HostShowState(Wnd* w); // tell the display whether the window shows
 void PushIcon(Wnd* w);      // the class icon to the display's host window
+// Moves a top-level window to where the host put it (outer top-left corner).
+void MoveFromHost(Wnd* w, int x, int y);
 void SetZOrder(Wnd* w, HWND insertAfter);
 // The default answer to WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE as the change needs them.
 void SendMoveSize(HWND hwnd, const WINDOWPOS* wp);
