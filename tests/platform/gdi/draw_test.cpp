@@ -190,16 +190,21 @@ TEST_F(GdiTest, ABitmapLivesInOneContextAtATime) {
 struct CapsCase {
     const char* colors;
     int raster, numColors, bits, sizePalette, reserved;
+    const char* warning;
 };
 
 TEST_F(GdiTest, DeviceCapsDescribeThePaletteAndTheTrueColourDisplay) {
     const CapsCase cases[] = {
-        {nullptr, RC_PALETTE, 20, 8, 256, 20},
-        {"24", 0, -1, 24, 0, 0},
+        {nullptr, RC_PALETTE, 20, 8, 256, 20, ""},
+        {"256", RC_PALETTE, 20, 8, 256, 20, ""},
+        {"24", 0, -1, 24, 0, 0, ""},
+        {"16", RC_PALETTE, 20, 8, 256, 20,
+         "ZOMRA_COLORS: \"16\" is neither 256 nor 24; using 256\n"},
     };
     for (const CapsCase& c : cases) {
         SCOPED_TRACE(c.colors ? c.colors : "default");
         if (c.colors) setenv("ZOMRA_COLORS", c.colors, 1);
+        testing::internal::CaptureStderr();
         platform::GdiReset();
         HDC screen = GetDC(0);
         EXPECT_EQ(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, c.raster);
@@ -208,6 +213,7 @@ TEST_F(GdiTest, DeviceCapsDescribeThePaletteAndTheTrueColourDisplay) {
         EXPECT_EQ(GetDeviceCaps(screen, PLANES), 1);
         EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), c.sizePalette);
         EXPECT_EQ(GetDeviceCaps(screen, NUMRESERVED), c.reserved);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
         ReleaseDC(0, screen);
         unsetenv("ZOMRA_COLORS");
     }
