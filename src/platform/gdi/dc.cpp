@@ -2,6 +2,7 @@
 // attributes, saved states, clipping and the device's capabilities.
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -171,6 +172,8 @@ bool GdiPaletteDevice() {
     if (!c.colorsSetting) {
         const char* v = getenv("ZOMRA_COLORS");
         c.colorsSetting = v && strcmp(v, "24") == 0 ? 24 : 8;
+        if (v && *v && strcmp(v, "24") != 0 && strcmp(v, "256") != 0)
+            fprintf(stderr, "ZOMRA_COLORS: \"%s\" is neither 256 nor 24; using 256\n", v);
     }
     return c.colorsSetting == 8;
 }
