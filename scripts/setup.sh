@@ -11,6 +11,8 @@ packages=(
   libx11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  # the sprite benchmark's anchor
+  liballegro4-dev
   # the faces behind "Arial", "Times New Roman" and "System"
   fonts-liberation fonts-dejavu-core fontconfig
 )
