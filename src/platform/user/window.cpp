@@ -94,6 +94,7 @@ void Free(HWND hwnd) {
     Unlink(w);
     if (w->cls) w->cls->windows--;
     gAlive[hwnd] = 0;
+    if (s.lastFound == hwnd) s.lastFound = 0;
     s.windows.erase(hwnd);
 }
 
@@ -137,9 +138,13 @@ State& S() {
 
 Wnd* FindAny(HWND hwnd) {
     if (!hwnd) return nullptr;
-    auto& m = S().windows;
-    auto it = m.find(hwnd);
-    return it == m.end() ? nullptr : it->second.get();
+    State& s = S();
+    if (hwnd == s.lastFound) return s.lastFoundWnd;
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) return nullptr;
+    s.lastFound = hwnd;
+    s.lastFoundWnd = it->second.get();
+    return s.lastFoundWnd;
 }
 
 Wnd* Find(HWND hwnd) {
@@ -402,6 +407,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     HWND hwnd = w->hwnd;
     cls->windows++;
     gAlive[hwnd] = 1;
+    if (s.lastFound == hwnd) s.lastFound = 0;
     s.windows[hwnd] = std::move(owned);
     Wnd* p = FindAny(parent);
     if (isChild)
