@@ -299,6 +299,19 @@ void BM_SdlPresent(benchmark::State& state, Kind kind, int size, bool cold) {
     SetPixels(state, frames[0]);
 }
 
+// What both sides pay the X server: the window's image put to it and waited for, nothing drawn.
+void BM_XUpdateAlone(benchmark::State& state, int size) {
+    GetStage();
+    SdlWindow& w = Sdl(size);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (SDL_UpdateWindowSurface(w.window) != 0)
+            Fail(std::string("SDL_UpdateWindowSurface: ") + SDL_GetError());
+        state.SetIterationTime(Seconds(t0));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSizes[size].w * kSizes[size].h);
+}
+
 // The conversion alone into a buffer of the window's layout, and memcpy of the same bytes.
 void BM_OursConvert(benchmark::State& state, Kind kind, int size) {
     const Size s = kSizes[size];
@@ -387,6 +400,12 @@ void Register() {
                     if (cold) b->Iterations(size == 0 ? 200 : 60);
                 }
             }
+    for (int size = 0; size < 2; size++)
+        benchmark::RegisterBenchmark(
+            (Row("present", RANDOM, size, "warm") + "/vs:X update alone").c_str(), BM_XUpdateAlone,
+            size)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     for (int size = 0; size < 2; size++)
         for (Kind kind : {LAUNCHER, RANDOM, RUNS}) {
             const std::string row = Row("convert", kind, size, "warm");
