@@ -15,6 +15,8 @@ packages=(
   dpkg-dev file doxygen
   # reference encoders and decoders of pictures and animations
   netpbm imagemagick libavcodec-dev libavformat-dev libavutil-dev
+  # the sprite benchmark's anchor
+  liballegro4-dev
   # the faces behind "Arial", "Times New Roman" and "System"
   fonts-liberation fonts-dejavu-core fontconfig
 )

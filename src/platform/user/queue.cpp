@@ -291,8 +291,31 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
     Queue& q = MessageQueue();
     platform::CurrentDisplay().PollInput();
     q.seenArrivals = q.arrivals;
-    q.lookedAt = platform::ClockNowMs();
+    // The time of the look only matters to timers: one set later falls due after any earlier
+    // look. Reading the clock costs as much as the rest of taking a posted message.
+    if (!WindowManagerState().timers.empty()) q.lookedAt = platform::ClockNowMs();
     bool remove = (flags & PM_REMOVE) != 0;
+    auto wanted = [&](const MSG& m) {
+        return InRange(m.message, first, last) && WindowMatches(hwnd, m.hwnd) && !(hwnd && !m.hwnd);
+    };
+    // The common case first: a posted message at the front that is wanted, taken under one lock.
+    {
+        std::unique_lock<std::mutex> lock(q.mutex);
+        if (!q.entries.empty()) {
+            Entry& e = q.entries.front();
+            if (!e.raw && (!e.msg.hwnd || Find(e.msg.hwnd)) && wanted(e.msg)) {
+                MSG m = e.msg;
+                if (remove) {
+                    if (e.posted) q.posted--;
+                    q.entries.pop_front();
+                }
+                lock.unlock();
+                if (out) *out = m;
+                if (remove) NoteRetrieved(m);
+                return TRUE;
+            }
+        }
+    }
     for (size_t i = 0;;) {
         Entry e;
         {
@@ -328,8 +351,7 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
             }
             continue;
         }
-        if (!InRange(e.msg.message, first, last) || !WindowMatches(hwnd, e.msg.hwnd) ||
-            (hwnd && !e.msg.hwnd)) {
+        if (!wanted(e.msg)) {
             ++i;
             continue;
         }
@@ -345,21 +367,21 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
         if (remove) NoteRetrieved(e.msg);
         return TRUE;
     }
-    uint32_t now = platform::ClockNowMs();
     if (!hwnd && InRange(WM_QUIT, first, last)) {
         std::lock_guard<std::mutex> lock(q.mutex);
         if (q.quit) {
-            if (out) *out = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, now, POINT{}};
+            if (out) *out = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, platform::ClockNowMs(), POINT{}};
             if (remove) q.quit = false;
             return TRUE;
         }
     }
     HWND paint;
     if (InRange(WM_PAINT, first, last) && FindPaintWindow(hwnd, &paint)) {
-        if (out) *out = MSG{paint, WM_PAINT, 0, 0, now, POINT{}};
+        if (out) *out = MSG{paint, WM_PAINT, 0, 0, platform::ClockNowMs(), POINT{}};
         return TRUE;
     }
-    if (InRange(WM_TIMER, first, last)) {
+    if (InRange(WM_TIMER, first, last) && !WindowManagerState().timers.empty()) {
+        uint32_t now = platform::ClockNowMs();
         if (Timer* t = DueTimer(hwnd, now)) {
             if (out) *out = MSG{t->hwnd, WM_TIMER, WPARAM(t->id), LPARAM(t->proc), now, POINT{}};
             if (remove) {
@@ -445,7 +467,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     Wnd* w = Find(msg->hwnd);
     if (!w) return 0;
     int painted = w->paintCount;
-    LRESULT r = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    LRESULT r = w->proc ? w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
     // A procedure that lets a paint message pass without painting would otherwise be asked again
     // and again: what it did not paint counts as painted.
     if (msg->message == WM_PAINT && (w = Find(msg->hwnd)) && w->paintCount == painted) {

@@ -93,6 +93,7 @@ void Free(HWND hwnd) {
     Unlink(w);
     if (w->cls) w->cls->windows--;
     gAlive[hwnd] = 0;
+    if (s.lastFound == hwnd) s.lastFound = 0;
     s.windows.erase(hwnd);
 }
 
@@ -136,9 +137,13 @@ State& WindowManagerState() {
 
 Wnd* FindAny(HWND hwnd) {
     if (!hwnd) return nullptr;
-    auto& m = WindowManagerState().windows;
-    auto it = m.find(hwnd);
-    return it == m.end() ? nullptr : it->second.get();
+    State& s = WindowManagerState();
+    if (hwnd == s.lastFound) return s.lastFoundWnd;
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) return nullptr;
+    s.lastFound = hwnd;
+    s.lastFoundWnd = it->second.get();
+    return s.lastFoundWnd;
 }
 
 Wnd* Find(HWND hwnd) {
@@ -401,6 +406,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     HWND hwnd = w->hwnd;
     cls->windows++;
     gAlive[hwnd] = 1;
+    if (s.lastFound == hwnd) s.lastFound = 0;
     s.windows[hwnd] = std::move(owned);
     Wnd* p = FindAny(parent);
     if (isChild)

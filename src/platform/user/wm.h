@@ -114,6 +114,10 @@ struct KeyState {
 
 struct State {
     std::unordered_map<HWND, std::unique_ptr<Wnd>> windows;
+    // The window found last: messages come to the same window in runs, and a look-up in the map
+    // costs as much as the rest of dispatching one. Forgotten when that window goes.
+    HWND lastFound = 0;
+    Wnd* lastFoundWnd = nullptr;
     std::vector<std::unique_ptr<WndClass>> classes;
     HWND desktop = 0;
     HWND nextHandle = 0x0020;
