@@ -11,6 +11,8 @@ packages=(
   libx11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  # packages and the API reference
+  dpkg-dev file doxygen
   # reference encoders and decoders of pictures and animations
   netpbm imagemagick libavcodec-dev libavformat-dev libavutil-dev
   # the faces behind "Arial", "Times New Roman" and "System"

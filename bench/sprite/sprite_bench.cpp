@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "zomra/port.h"
 #include "zomra/sprite.h"
 

@@ -596,11 +596,12 @@ void Sprite::CopySprite(Sprite& rfDst, int x, int y) {
     const Handle hNew = MergeBlock(rfDst, x, y, &gross, &real);
     if (!hNew) return;
     // A gross rectangle that grew to the left or upwards moves the hot spot along, so that the
-    // old pixels stay where they were drawn.
+    // old pixels stay where they were drawn. The offset lies in the moved pixels alone: an empty
+    // destination takes this sprite's frame, so the copy draws as the merge would.
     const int baseL = merge ? rfDst.grossRect.left : grossRect.left;
     const int baseT = merge ? rfDst.grossRect.top : grossRect.top;
-    const int hx = (merge ? rfDst.hotX : hotX + x) + gross.left - baseL;
-    const int hy = (merge ? rfDst.hotY : hotY + y) + gross.top - baseT;
+    const int hx = (merge ? rfDst.hotX : hotX) + gross.left - baseL;
+    const int hy = (merge ? rfDst.hotY : hotY) + gross.top - baseT;
     if (!merge) {
         rfDst.scaleNum = scaleNum;
         rfDst.scaleDen = scaleDen;

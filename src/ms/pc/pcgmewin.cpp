@@ -6,6 +6,7 @@
 #include "ms/mscolor.h"
 #include "ms/msdlgwin.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/gamewin.h"

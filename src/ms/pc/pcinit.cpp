@@ -1,6 +1,7 @@
 // Start-up and shut-down of the machine layer on the platform: the window classes, the
 // off-screen bitmap service loaded by name, the random seed and the edit heap.
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,10 +1,10 @@
 // The machine layer's pump, ticks, pseudo-thread daemon window and program start on the platform.
 #include "ms/mstask.h"
 
+#include "global/ticks.h"
 #include "ms/msinit.h"
-#include "platform/kernel/clock.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/hostinput.h"
 #include "platform/user/user.h"
 #include "zomra/task.h"
 #include "zomra/zomraerr.h"
@@ -57,7 +57,7 @@ void MSFLUSHTASKS() {
 }
 
 ULong MSGETTICKS() {
-    return ULong(uint64_t(GetTickCount()) * 6 / 100);
+    return ULong(MsToTicks(GetTickCount()));
 }
 
 void MSWAITTICKS(int n) {
@@ -69,8 +69,8 @@ void MSWAITTICKS(int n) {
         ULong passed = MSGETTICKS() - start;
         if (passed >= ULong(n)) return;
         // The milliseconds that make the missing ticks, rounded up; the clock sleeps or jumps.
-        uint32_t ms = uint32_t((uint64_t(ULong(n) - passed) * 100 + 5) / 6);
-        platform::ClockWaitUntil(platform::ClockNowMs() + (ms ? ms : 1));
+        uint32_t ms = TicksToMs(uint32_t(ULong(n) - passed));
+        platform::WaitMs(ms ? ms : 1);
     }
 }
 

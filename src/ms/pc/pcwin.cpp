@@ -6,7 +6,7 @@
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
-#include "platform/display/display.h"
+#include "platform/extensions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -138,9 +138,7 @@ void WaitForInput() {
         WaitMessage();
         return;
     }
-    platform::Display& display = platform::CurrentDisplay();
-    display.WaitInput(UINT32_MAX);
-    display.PollInput();
+    platform::WaitForHostInput();
 }
 
 // The client-size and client-drag areas turn parts of the client area into frame and caption.
@@ -612,12 +610,15 @@ Int MSBUTTONPRESSED(MSScreenPort* p, char bLeftButton, char bRemoveEvent, char b
     UINT ncUp = bLeftButton ? WM_NCLBUTTONUP : WM_NCRBUTTONUP;
     MSG msg;
     if (!bRemoveEvent) {
-        // Messages that stay queued would be seen again for ever, so the queue is inspected once:
-        // is a release of the button waiting, whatever comes before it?
-        return PeekMessage(&msg, hWnd, clientUp, clientUp, PM_NOREMOVE) ||
-                       PeekMessage(&msg, hWnd, ncUp, ncUp, PM_NOREMOVE)
-                   ? 1
-                   : 0;
+        // Messages that stay queued would be seen again for ever, so the queue is only asked
+        // whether a release of the button is waiting, whatever comes before it.
+        for (;;) {
+            if (PeekMessage(&msg, hWnd, clientUp, clientUp, PM_NOREMOVE) ||
+                PeekMessage(&msg, hWnd, ncUp, ncUp, PM_NOREMOVE))
+                return 1;
+            if (!bWait) return 0;
+            WaitForInput();
+        }
     }
     Int result = 0;
     for (;;) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -51,6 +52,9 @@ class Display {
     virtual ~Display() = default;
     virtual const char* Name() const = 0;
     virtual uint32_t Caps() const = 0;
+    // The desktop session the windows appear in ("x11:0"), empty without one: a copy of a
+    // program runs once per user and session.
+    virtual std::string Session() const { return std::string(); }
 
     // A top-level window became visible, moved or resized, was hidden or destroyed.
     virtual void ShowWindow(const HostWindowDesc& desc) = 0;
@@ -82,7 +86,8 @@ class Display {
 // The display in use; the headless one unless SetDisplay chose another.
 Display& CurrentDisplay();
 void SetDisplay(Display* display); // takes ownership; null returns to headless
-// Makes the backend named by ZOMRA_DISPLAY (or the default of the environment).
+// Makes the backend named by ZOMRA_DISPLAY (or the default of the environment). Null, after a
+// message on stderr that names the host display, when the display asked for cannot be opened.
 Display* CreateDisplayFromEnvironment();
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "platform/gdi/draw.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::gdi {

@@ -213,11 +213,26 @@ bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
     return hwChanged;
 }
 
+// Every entry tagged for animation holds a reserved slot of its own, and no other entry does: the
+// flags may change after the palette was realised (a range tagged while the window shows).
+bool ReservationsHeld(HPALETTE h, const Palette* p) {
+    SystemPalette& s = S();
+    if (p->map.size() != p->entries.size()) return false;
+    for (size_t i = 0; i < p->entries.size(); ++i) {
+        const PALETTEENTRY& e = p->entries[i];
+        if (e.peFlags & PC_EXPLICIT) continue;
+        int k = p->map[i];
+        bool wanted = e.peFlags & PC_RESERVED;
+        if (wanted != s.reserved[k] || (wanted && s.owner[k] != h)) return false;
+    }
+    return true;
+}
+
 // The foreground palette keeps its slots while nothing changed it: realising it again then
 // changes nothing, which ends the exchange of WM_PALETTECHANGED between windows.
 bool StillRealized(HPALETTE h, Palette* p) {
     SystemPalette& s = S();
-    if (!p->realized || s.foreground != h || p->map.size() != p->entries.size()) return false;
+    if (!p->realized || s.foreground != h || !ReservationsHeld(h, p)) return false;
     HardwarePalette& hw = GetHardwarePalette();
     for (size_t i = 0; i < p->entries.size(); ++i) {
         const PALETTEENTRY& e = p->entries[i];
@@ -250,6 +265,16 @@ void BroadcastPaletteChanged(HWND source) {
     for (HWND w : tops)
         if (IsWindow(w)) SendMessage(w, WM_PALETTECHANGED, source, 0);
     --s.broadcastDepth;
+}
+
+// Realises and, when the hardware palette moved, shows it and tells every top-level window.
+UINT RealizeAndTell(HPALETTE h, Palette* p, bool foreground, HWND source) {
+    UINT changed = 0;
+    if (Realize(h, p, foreground, &changed)) {
+        HardwarePaletteChanged();
+        BroadcastPaletteChanged(source);
+    }
+    return changed;
 }
 
 } // namespace
@@ -377,6 +402,17 @@ void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count
     Palette* p = SelectedPalette(dc);
     const std::vector<uint8_t>& map = MapOf(p);
     bool deflt = p->stock;
+    auto sameColor = [&](int i) {
+        const PALETTEENTRY& e = p->entries[i];
+        return e.peRed == colors[i].rgbRed && e.peGreen == colors[i].rgbGreen &&
+               e.peBlue == colors[i].rgbBlue;
+    };
+    // A full table that agrees with the palette wherever nothing animates is an identity
+    // table: its animated indices stay on their own entries, whose colours the animation
+    // has moved on, so that a copy during a fade keeps showing the fade.
+    bool identity = !deflt && count == 256 && p->entries.size() == 256;
+    for (int i = 0; i < count && identity; ++i)
+        identity = (p->entries[i].peFlags & PC_RESERVED) || sameColor(i);
     for (int i = 0; i < count; ++i) {
         const RGBQUAD& q = colors[i];
         COLORREF c = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
@@ -387,8 +423,7 @@ void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count
         // The same index first, so that an identity palette stays a straight copy even where
         // two entries share a colour.
         int li;
-        if ((size_t)i < p->entries.size() && p->entries[i].peRed == q.rgbRed &&
-            p->entries[i].peGreen == q.rgbGreen && p->entries[i].peBlue == q.rgbBlue)
+        if (identity || ((size_t)i < p->entries.size() && sameColor(i)))
             li = i;
         else
             li = NearestEntry(p, q.rgbRed, q.rgbGreen, q.rgbBlue);
@@ -548,13 +583,7 @@ UINT RealizePalette(HDC hdc) {
         foreground = !active || TopLevelOf(dc->hwnd) == TopLevelOf(active);
     }
     if (foreground && StillRealized(h, p)) return 0;
-    UINT changed = 0;
-    if (Realize(h, p, foreground, &changed)) {
-        HardwarePaletteChanged();
-        HWND source = dc->kind == DCKind::Window ? TopLevelOf(dc->hwnd) : 0;
-        BroadcastPaletteChanged(source);
-    }
-    return changed;
+    return RealizeAndTell(h, p, foreground, dc->kind == DCKind::Window ? TopLevelOf(dc->hwnd) : 0);
 }
 
 BOOL AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* entries) {
@@ -562,6 +591,11 @@ BOOL AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* en
     if (!p || p->stock || !entries || start >= p->entries.size()) return FALSE;
     UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
     SystemPalette& s = S();
+    // Entries tagged for animation after the foreground palette was realised get their reserved
+    // slots now; otherwise the animation would not show until something realised it again.
+    if (platform::GdiPaletteDevice() && p->realized && s.foreground == pal &&
+        !ReservationsHeld(pal, p))
+        RealizeAndTell(pal, p, true, 0);
     bool changed = false;
     for (UINT k = 0; k < n; ++k) {
         PALETTEENTRY& e = p->entries[start + k];

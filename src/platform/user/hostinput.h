@@ -32,9 +32,6 @@ const Surface* WindowSurface(HWND top);
 // source consults it, so that a virtual-clock wait stops where a timer becomes due.
 uint32_t NextWindowTimerDue();
 
-// Show what the program drew since the last wait (a tick wait calls this before it blocks).
-void PresentWindowChanges();
-
 // Tests: destroy every window, unregister every class, empty the queue, forget input state.
 void ResetWindowManager();
 

@@ -201,6 +201,14 @@ bool TranslateRaw(const RawInput& raw, MSG* out) {
         }
         return false;
     }
+    case RAW_MINIMIZED: {
+        Wnd* w = Find(raw.top);
+        if (!w || !w->minimizeAsked) return false;
+        int cmd = w->minimizeAsked;
+        w->minimizeAsked = 0;
+        ShowWindow(raw.top, cmd);
+        return false;
+    }
     case RAW_KEY:
         return MakeKeyMessage(raw, out);
     case RAW_MOUSE_MOVE:
@@ -327,9 +335,18 @@ void HostCloseRequest(HWND top) {
 void HostMinimizeChanged(HWND top, bool minimized) {
     wm::Wnd* t = wm::Find(top);
     if (!t || !wm::IsTopLevel(t)) return;
-    // The host has already iconified or restored its window; the program hears of it as the
-    // system command, and the window follows when the command is carried out.
+    // The host has already iconified or restored its window. A minimise the program asked for is
+    // now carried out as it asked; otherwise the program hears of it as the system command, and
+    // the window follows when the command is carried out.
     t->hostMinimized = minimized;
+    if (minimized && t->minimizeAsked) {
+        wm::RawInput raw{wm::RAW_MINIMIZED};
+        raw.top = top;
+        raw.time = ClockNowMs();
+        wm::QueueRaw(raw);
+        return;
+    }
+    t->minimizeAsked = 0;
     wm::PostHostMessage(top, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
 }
 

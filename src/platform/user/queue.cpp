@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "platform/kernel/clock.h"
+#include "global/ticks.h"
+#include "platform/extensions.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/wm.h"
 
@@ -82,6 +84,7 @@ bool RawMayMatch(const RawInput& in, UINT first, UINT last) {
     case RAW_KEY:
         return RangesMeet(first, last, WM_KEYFIRST, WM_KEYLAST);
     case RAW_ACTIVATE:
+    case RAW_MINIMIZED:
         return first == 0 && last == 0;
     }
     return false;
@@ -91,16 +94,12 @@ bool WindowMatches(HWND filter, HWND hwnd) {
     return !filter || hwnd == filter || IsDescendant(filter, hwnd);
 }
 
-bool Before(uint32_t a, uint32_t b) {
-    return int32_t(a - b) < 0;
-}
-
 Timer* DueTimer(HWND filter, uint32_t now) {
     Timer* best = nullptr;
     for (Timer& t : S().timers) {
-        if (Before(now, t.due)) continue;
+        if (TimeBefore(now, t.due)) continue;
         if (filter && !(t.hwnd && WindowMatches(filter, t.hwnd))) continue;
-        if (!best || Before(t.due, best->due)) best = &t;
+        if (!best || TimeBefore(t.due, best->due)) best = &t;
     }
     return best;
 }
@@ -184,8 +183,10 @@ void PurgeWindowMessages(HWND hwnd) {
     Queue& q = Q();
     std::lock_guard<std::mutex> lock(q.mutex);
     for (auto it = q.entries.begin(); it != q.entries.end();) {
-        bool dead = it->raw ? (it->input.kind == RAW_ACTIVATE && it->input.top == hwnd)
-                            : it->msg.hwnd == hwnd;
+        bool dead = it->raw
+                        ? ((it->input.kind == RAW_ACTIVATE || it->input.kind == RAW_MINIMIZED) &&
+                           it->input.top == hwnd)
+                        : it->msg.hwnd == hwnd;
         if (dead) {
             if (it->posted) q.posted--;
             it = q.entries.erase(it);
@@ -239,7 +240,7 @@ uint32_t NextWindowTimerDue() {
     uint32_t best = UINT32_MAX;
     bool any = false;
     for (const wm::Timer& t : wm::S().timers)
-        if (!any || wm::Before(t.due, best)) best = t.due, any = true;
+        if (!any || TimeBefore(t.due, best)) best = t.due, any = true;
     return any ? best : UINT32_MAX;
 }
 
@@ -362,7 +363,7 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
             if (out) *out = MSG{t->hwnd, WM_TIMER, WPARAM(t->id), LPARAM(t->proc), now, POINT{}};
             if (remove) {
                 t->due += t->elapse;
-                if (!Before(now, t->due)) t->due = now + t->elapse;
+                if (!TimeBefore(now, t->due)) t->due = now + t->elapse;
             }
             return TRUE;
         }
@@ -386,7 +387,7 @@ bool NewSinceLastLook() {
     if (q.arrivals != q.seenArrivals) return true;
     uint32_t now = platform::ClockNowMs();
     for (const Timer& t : S().timers)
-        if (Before(q.lookedAt, t.due) && !Before(now, t.due)) return true;
+        if (TimeBefore(q.lookedAt, t.due) && !TimeBefore(now, t.due)) return true;
     return false;
 }
 
@@ -407,7 +408,7 @@ void WaitMessage() {
     uint32_t now = platform::ClockNowMs();
     uint32_t timeout = UINT32_MAX;
     for (const Timer& t : S().timers)
-        if (Before(now, t.due)) timeout = std::min(timeout, t.due - now);
+        if (TimeBefore(now, t.due)) timeout = std::min(timeout, t.due - now);
     d.WaitInput(timeout);
     d.PollInput();
 }

@@ -106,6 +106,9 @@
 #define WM_PALETTEISCHANGING 0x0310
 #define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
+// Automation asks a window for the check state it shows: 0 (what DefWindowProc answers) for
+// none, 1 for not checked, 2 for checked. Check boxes and radio buttons answer it.
+#define WM_QUERYCHECKSTATE 0x03F0
 
 // Scroll bar controls answer these (SetScrollPos and relatives with SB_CTL send them).
 #define SBM_SETPOS 0x00E0

@@ -296,6 +296,15 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
                                  SWP_NOACTIVATE);
             return wasVisible;
         }
+        // A host window manager may ignore the request (tiling managers, none at all): until
+        // it reports the window iconified, the window stays as it is and keeps working.
+        if (!child && w->hostShown && !w->hostMinimized &&
+            (platform::CurrentDisplay().Caps() & platform::DISPLAY_HOST_WINDOWS)) {
+            w->minimizeAsked = cmd;
+            platform::CurrentDisplay().Minimize(hwnd);
+            return wasVisible;
+        }
+        w->minimizeAsked = 0;
         // SW_MINIMIZE passes activation on; SW_SHOWMINIMIZED keeps the window active.
         PlaceMinimized(w, cmd == SW_SHOWMINIMIZED && !child);
         return wasVisible;

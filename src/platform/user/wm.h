@@ -90,6 +90,9 @@ struct Wnd {
     Box dirty;      // surface coordinates changed since the last present
     bool hostShown = false;
     bool hostMinimized = false;
+    // The program asked the host to minimise (the ShowWindow command); the window becomes
+    // minimised when the host reports it, and stays as it is when the host ignores the request.
+    int minimizeAsked = 0;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
 };
@@ -193,7 +196,7 @@ void KillWindowTimers(HWND hwnd);
 // Something that can make a message happened on the program's thread (a new update area).
 void NoteArrival();
 // Raw input queued by hostinput (translated when the program looks at the queue).
-enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE };
+enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE, RAW_MINIMIZED };
 struct RawInput {
     RawKind kind;
     HWND top = 0;

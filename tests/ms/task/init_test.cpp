@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"

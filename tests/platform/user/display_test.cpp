@@ -1,10 +1,12 @@
 // What the window manager tells the display: host windows shown, moved, retitled, minimised,
 // restored, activated and hidden, changed pixels presented in batches, and host windows of other
-// programs found by class.
+// programs found by class; a whole frame copied to a window presents only what changed in it.
 #include "wmtest.h"
 
 #include <string>
 
+#include "platform/extensions.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/wincore.h"
 
@@ -21,9 +23,9 @@ struct Call {
 
 class RecordingDisplay : public platform::Display {
   public:
-    explicit RecordingDisplay(std::vector<Call>* calls) : calls_(calls) {}
+    RecordingDisplay(std::vector<Call>* calls, uint32_t caps) : calls_(calls), caps_(caps) {}
     const char* Name() const override { return "recording"; }
-    uint32_t Caps() const override { return 0; }
+    uint32_t Caps() const override { return caps_; }
     void ShowWindow(const platform::HostWindowDesc& d) override {
         calls_->emplace_back("show", d.hwnd, d.x, d.y, d.width, d.height, d.title);
     }
@@ -51,13 +53,14 @@ class RecordingDisplay : public platform::Display {
 
   private:
     std::vector<Call>* calls_;
+    uint32_t caps_;
 };
 
 class DisplayTest : public WindowTest {
   protected:
     void SetUp() override {
         platform::ResetWindowManager();
-        platform::SetDisplay(new RecordingDisplay(&calls_));
+        platform::SetDisplay(new RecordingDisplay(&calls_, Caps()));
         WindowTest::SetUp();
     }
     void TearDown() override {
@@ -70,7 +73,14 @@ class DisplayTest : public WindowTest {
             if (c.hwnd == h && c.what != "present") out.push_back(c.what);
         return out;
     }
+    virtual uint32_t Caps() const { return 0; }
     std::vector<Call> calls_;
+};
+
+// A display of real host windows, whose window manager decides whether a window minimises.
+class HostWindowsTest : public DisplayTest {
+  protected:
+    uint32_t Caps() const override { return platform::DISPLAY_HOST_WINDOWS; }
 };
 
 TEST_F(DisplayTest, HostWindowFollowsTheTopLevelWindowsLife) {
@@ -119,6 +129,49 @@ TEST_F(DisplayTest, ChangedPixelsArePresentedAfterPaintingAndBeforeWaiting) {
     EXPECT_TRUE(calls_.empty());
 }
 
+TEST_F(DisplayTest, AWholeFrameCopiedToAWindowPresentsOnlyThePixelsThatChanged) {
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 50);
+    Pump();
+    HDC screen = GetDC(w);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 50);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    RECT all{0, 0, 100, 50};
+    FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
+    platform::PresentWindowChanges();
+    struct Case {
+        RECT changed; // drawn black into the white frame before it is copied whole
+        RECT presented;
+    };
+    // Both ends of a row, since the changed columns are searched from either side.
+    const Case cases[] = {
+        {{30, 10, 40, 20}, {30, 10, 40, 20}},   {{0, 0, 1, 1}, {0, 0, 1, 1}},
+        {{99, 49, 100, 50}, {99, 49, 100, 50}}, {{0, 5, 100, 6}, {0, 5, 100, 6}},
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.changed.left << "," << c.changed.top);
+        FillRect(mem, &c.changed, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        calls_.clear();
+        BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
+        platform::PresentWindowChanges();
+        if (c.presented.right == 0) {
+            EXPECT_TRUE(calls_.empty());
+            continue;
+        }
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_EQ(calls_[0].a, c.presented.left);
+        EXPECT_EQ(calls_[0].b, c.presented.top);
+        EXPECT_EQ(calls_[0].c, c.presented.right);
+        EXPECT_EQ(calls_[0].d, c.presented.bottom);
+    }
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(w, screen);
+}
+
 TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {
     HWND other = FindWindow("Inst95", nullptr);
     ASSERT_NE(other, 0);
@@ -131,6 +184,54 @@ TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {
     EXPECT_EQ(calls_[0].what, "host");
     EXPECT_EQ(calls_[0].a, 77);
     EXPECT_EQ(GetFocus(), 0); // our own focus is not moved
+}
+
+TEST_F(HostWindowsTest, MinimiseWaitsForTheHostAndAnIgnoredRequestChangesNothing) {
+    HWND w =
+        Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 100, 100, 200, 150);
+    Pump();
+    calls_.clear();
+    Clear();
+    ShowWindow(w, SW_MINIMIZE);
+    Pump();
+    EXPECT_EQ(Kinds(w), std::vector<std::string>{"minimize"});
+    // The host ignores it: the window keeps working, shows what it draws and takes clicks.
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_EQ(GetActiveWindow(), w);
+    RECT changed{0, 0, 10, 10};
+    platform::SurfaceChanged(w, changed);
+    platform::PresentWindowChanges();
+    ASSERT_FALSE(calls_.empty());
+    EXPECT_EQ(calls_.back().what, "present");
+    platform::HostMouseButton(w, 20, 30, platform::HOST_LEFT, true);
+    platform::HostMouseButton(w, 20, 30, platform::HOST_LEFT, false);
+    Pump();
+    EXPECT_EQ(Messages(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+
+    // The host carries it out later: the window minimises as the program asked, without a
+    // system command the program did not give.
+    Clear();
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_TRUE(Of(w, WM_SYSCOMMAND).empty());
+    ASSERT_FALSE(Of(w, WM_SIZE).empty());
+    EXPECT_EQ(Of(w, WM_SIZE).back().wParam, WPARAM(SIZE_MINIMIZED));
+    calls_.clear();
+    platform::SurfaceChanged(w, changed);
+    platform::PresentWindowChanges();
+    EXPECT_TRUE(calls_.empty()); // nothing is presented into an iconified window
+
+    // A minimise the person makes on the host is a system command, as before.
+    ShowWindow(w, SW_RESTORE);
+    Pump();
+    EXPECT_FALSE(IsIconic(w));
+    Clear();
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_EQ(Of(w, WM_SYSCOMMAND).size(), 1u);
 }
 
 } // namespace

@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
 #include "platform/display/sdl/convert.h"
 #include "platform/display/sdl/hostwindows.h"
 #include "platform/kernel/clock.h"
@@ -149,7 +149,8 @@ struct Icon {
 
 class SdlDisplay : public Display {
   public:
-    SdlDisplay(int scale, uint32_t wakeEvent) : scale_(scale), wakeEvent_(wakeEvent) {}
+    SdlDisplay(int scale, uint32_t wakeEvent, std::string session)
+        : scale_(scale), wakeEvent_(wakeEvent), session_(std::move(session)) {}
     ~SdlDisplay() override {
         for (auto& [hwnd, w] : windows_)
             if (w.window) SDL_DestroyWindow(w.window);
@@ -162,6 +163,7 @@ class SdlDisplay : public Display {
     uint32_t Caps() const override {
         return DISPLAY_HOST_WINDOWS | DISPLAY_HOST_DECOR | DISPLAY_REAL_INPUT;
     }
+    std::string Session() const override { return session_; }
 
     void ShowWindow(const HostWindowDesc& desc) override {
         HostWindow& w = windows_[desc.hwnd];
@@ -214,13 +216,11 @@ class SdlDisplay : public Display {
         if (HostWindow* w = Find(hwnd)) ApplyIcon(hwnd, *w);
     }
 
-    // The window manager minimises or restores by itself: the host follows, and the host's own
-    // event about it is not echoed back.
+    // A minimise is only a request: the window counts as minimised once the host reports it,
+    // because tiling window managers (or none at all) ignore it. A restore is carried out by
+    // the window manager at once, and the host's own event about it is not echoed back.
     void Minimize(HWND hwnd) override {
-        if (HostWindow* w = Find(hwnd)) {
-            w->minimized = true;
-            SDL_MinimizeWindow(w->window);
-        }
+        if (HostWindow* w = Find(hwnd)) SDL_MinimizeWindow(w->window);
     }
     void Restore(HWND hwnd) override {
         if (HostWindow* w = Find(hwnd)) {
@@ -285,7 +285,7 @@ class SdlDisplay : public Display {
         const uint64_t kNever = UINT64_MAX;
         uint32_t now = ClockNowMs();
         uint64_t until = timeoutMs == UINT32_MAX ? kNever : uint64_t(now) + timeoutMs;
-        uint32_t due = DisplayInputNextDue();
+        uint32_t due = ClockNextDue();
         if (due != UINT32_MAX) until = std::min<uint64_t>(until, std::max(due, now));
         if (until != kNever && ClockIsVirtual()) {
             // Virtual time only moves while nothing is waiting, so it jumps instead of sleeping.
@@ -297,7 +297,7 @@ class SdlDisplay : public Display {
                     : SDL_WaitEventTimeout(&ev, int(std::min<uint64_t>(until - now, INT_MAX)));
             if (got) Handle(ev);
         }
-        DisplayInputFireDue();
+        ClockFireDue();
         PollInput();
     }
 
@@ -430,6 +430,7 @@ class SdlDisplay : public Display {
 
     int scale_;
     uint32_t wakeEvent_;
+    std::string session_;
     std::map<HWND, HostWindow> windows_; // shown windows
     std::map<HWND, Icon> icons_;
     IndexedConverter converter_;
@@ -437,13 +438,47 @@ class SdlDisplay : public Display {
     std::vector<uint8_t> scratch_;
 };
 
+// The session of a desktop driver: X11's display without its screen number, or Wayland's socket.
+// Another driver counts only when it was asked for by name (SDL_VIDEODRIVER); SDL would otherwise
+// fall back to drawing off-screen where no desktop answers, and nobody would see the windows.
+bool DesktopSession(const char* driver, std::string* session) {
+    std::string name = driver ? driver : "";
+    if (name == "x11" || name == "wayland") {
+        const char* value = getenv(name == "x11" ? "DISPLAY" : "WAYLAND_DISPLAY");
+        std::string where = value ? value : "";
+        size_t colon = where.rfind(':');
+        if (name == "x11" && colon != std::string::npos) {
+            size_t dot = where.find('.', colon);
+            if (dot != std::string::npos) where.resize(dot);
+        }
+        *session = name + where;
+        return true;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked && strcasecmp(asked, name.c_str()) == 0) {
+        *session = name;
+        return true;
+    }
+    fprintf(stderr, "sdl display: no desktop answers (SDL offers only its %s driver)\n",
+            name.c_str());
+    return false;
+}
+
 Display* CreateSdl() {
     // Ctrl+C must still end the program: SDL would turn it into a quit event nobody asks for.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The first click on an inactive window is a click, as on the platform.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Window surfaces in plain memory: the accelerated framebuffer loads a GL driver with its
+    // threads and tens of megabytes for what is a copy of 8-bit pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "sdl display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    std::string session;
+    if (!DesktopSession(SDL_GetCurrentVideoDriver(), &session)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     Uint32 wakeEvent = SDL_RegisterEvents(1);
@@ -452,7 +487,7 @@ Display* CreateSdl() {
         return nullptr;
     }
     SDL_StopTextInput();
-    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent);
+    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent, session);
 }
 
 } // namespace

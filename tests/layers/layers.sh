@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The layers' rule, checked on the sources: the portable library sees no platform header (also
+# not through the machine layer's declarations it includes), and no layer above the platform
+# includes a host library's header.
+set -u
+src=$1/src
+status=0
+fail() { echo "$1"; status=1; }
+
+while IFS= read -r line; do fail "portable library includes the platform: $line"; done < <(
+    grep -Hn '#include "platform/' "$src"/zomra/*.h "$src"/zomra/*.cpp)
+# The machine layer's declarations that the portable library includes.
+for header in $(grep -ho '#include "ms/[a-z]*\.h"' "$src"/zomra/*.h "$src"/zomra/*.cpp | sort -u | cut -d'"' -f2); do
+    while IFS= read -r line; do fail "$header, included by the portable library, includes the platform: $line"; done < <(
+        grep -Hn '#include "platform/' "$src/$header")
+done
+while IFS= read -r line; do fail "host header above the platform: $line"; done < <(
+    grep -HnE '#include <(SDL|X11/|ft2build|freetype|fontconfig|libav|fluidsynth)' -r "$src/ms" "$src/zomra" "$src/launcher")
+exit $status
