@@ -13,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "ms/msgmewin.h"
 #include "ms/msgraf.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "ms/mswin.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
