@@ -15,6 +15,7 @@
 #include "zomra/magic.h"
 #include "zomra/picload.h"
 #include "zomra/rsrc.h"
+#include "zomra/timer.h"
 #include "zomra/zomraerr.h"
 
 Flic* PCURFLIC = nullptr;
@@ -84,6 +85,8 @@ Flic::Flic()
 }
 
 Flic::~Flic() {
+    // A running timer would go on calling into an animation that is gone.
+    if (hTimer != -1) RESETTIMER(hTimer);
     Release();
     if (PCURFLIC == this) PCURFLIC = nullptr;
 }
@@ -315,6 +318,81 @@ void Flic::Reset() {
     pFlic = pFrame2;
     RectIndex = FrameIndex = 0;
     if (flicID == -1) flicFile.Position(flicHead.oframe1);
+    if (hTimer != -1) {
+        RESETTIMER(hTimer);
+        hTimer = -1;
+    }
+}
+
+// ---- playback ---------------------------------------------------------------------------------
+
+void Flic::StartTimer(void (*pfTimer)(int, int)) {
+    PCURFLIC = this;
+    // A playback started again while it runs gives up its old slot first.
+    if (hTimer != -1) RESETTIMER(hTimer);
+    const Int slot = SETTIMER(pfTimer, int(flicHead.speed & 0xFFFF), int(flicHead.frames));
+    hTimer = slot ? slot : Int(-1);
+}
+
+void Flic::Play(MagicWin& rfGW) {
+    pGW = PCURMW = &rfGW;
+    pPlayScreen = nullptr;
+    rfGW.LoadFlic(*this);
+    StartTimer(FLICTIMER);
+}
+
+void Flic::Play(MagicWin& rfGW, int xO, int yO) {
+    xOff = Int(xO);
+    yOff = Int(yO);
+    Play(rfGW);
+}
+
+void Flic::PlayToScreen(Screen& rfSC) {
+    pPlayScreen = PCURSC = &rfSC;
+    StartTimer(FLICTIMER);
+}
+
+void Flic::PlayToScreen(Screen& rfSC, int xO, int yO) {
+    xOff = Int(xO);
+    yOff = Int(yO);
+    PlayToScreen(rfSC);
+}
+
+void Flic::Loop(MagicWin& rfGW) {
+    pGW = PCURMW = &rfGW;
+    pPlayScreen = nullptr;
+    rfGW.LoadFlic(*this);
+    StartTimer(FLICLOOPEDTIMER);
+    DoLoopCallback();
+}
+
+void Flic::LoopToScreen(Screen& rfSC) {
+    pPlayScreen = PCURSC = &rfSC;
+    StartTimer(FLICLOOPEDTIMER);
+    DoLoopCallback();
+}
+
+void FLICTIMER(int, int reps) {
+    Flic* f = PCURFLIC;
+    if (!f) return;
+    f->ShowFrame();
+    if (reps == 0) {
+        f->DoEndCallback();
+        f->UnloadFlic();
+    }
+}
+
+void FLICLOOPEDTIMER(int, int reps) {
+    Flic* f = PCURFLIC;
+    if (!f) return;
+    f->ShowFrame();
+    if (reps != 0) return;
+    f->Reset();
+    if (f->PlaysToScreen()) {
+        if (PCURSC) f->LoopToScreen(*PCURSC);
+    } else if (PCURMW) {
+        f->Loop(*PCURMW);
+    }
 }
 
 void Flic::UnloadFlic() {

@@ -74,6 +74,15 @@ class Flic : public GRPort {
     void Init(unsigned ID);
     void Init(unsigned ID, int pO, int nC);
 
+    // Playback under a library timer, one frame per `speed` milliseconds: once or over and
+    // over, into a transition window (attached while it plays) or onto a bare screen.
+    void Play(MagicWin& rfGW);
+    void Play(MagicWin& rfGW, int xO, int yO);
+    void PlayToScreen(Screen& rfSC);
+    void PlayToScreen(Screen& rfSC, int xO, int yO);
+    void Loop(MagicWin& rfGW);
+    void LoopToScreen(Screen& rfSC);
+
     void SetLoopCallback(PFFLICCALLBACK pf) { pLoopCallback = pf; }
     void SetEndCallback(PFFLICCALLBACK pf) { pEndCallback = pf; }
     void DoLoopCallback() {
@@ -106,9 +115,11 @@ class Flic : public GRPort {
     const tagRECT* Rects() const { return pRect; }
     const Int* RectFrames() const { return pFrame; }
     Screen* Target();
+    bool PlaysToScreen() const { return pPlayScreen != nullptr; }
 
   private:
     // The frame at the read position: its header and data, or false when there is none.
+    void StartTimer(void (*pfTimer)(int, int));
     bool ReadFrame(FRAMEHEAD* pHead, const UChar** ppData, size_t* pSize);
     void WalkChunks(const UChar* pData, size_t size, const FRAMEHEAD* frame, bool mark);
     void Prepare(const UChar* pHeader);
@@ -148,3 +159,6 @@ class Flic : public GRPort {
 extern Flic* PCURFLIC;
 extern MagicWin* PCURMW;
 extern Screen* PCURSC;
+
+void FLICTIMER(int slot, int reps);
+void FLICLOOPEDTIMER(int slot, int reps);

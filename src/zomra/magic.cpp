@@ -176,10 +176,10 @@ void MagicWin::Fade(short o, short nC, short steps) {
         DoTask();
         MSWAITTICKS(1);
     }
-    // The new picture is shown while the range is dark, so that the fade brings in the new
-    // picture rather than the old one.
+    // The new picture goes into the port while the range is dark; it reaches the screen with
+    // the next repaint or update. Showing it now would copy it through colours that are all
+    // black, and the screen would keep black pixels once the colours come back.
     Blast();
-    GameWin::Update();
     for (int i = 1; i <= steps; i++) {
         table.Scale(short(i));
         MSWAITTICKS(1);
