@@ -10,6 +10,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/user/ctlshare.h"
 #include "platform/user/wincore.h"
 #include "platform/user/wm.h"
 
@@ -268,6 +269,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
 }
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* out) {
+    EnsureControlClasses();
     WndClass* c = FindClass(className);
     if (!c || !out) return FALSE;
     out->style = c->style;
@@ -366,6 +368,7 @@ WORD SetClassWord(HWND hwnd, int index, WORD value) {
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
                     int cx, int cy, HWND parent, HMENU hMenu, HINSTANCE hInstance, void* param) {
+    EnsureControlClasses();
     WndClass* cls = FindClass(className);
     if (!cls) return 0;
     State& s = WindowManagerState();
