@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "ms/mswin.h"
+#include "ms/mssound.h"
 #include "ms/mstask.h"
+#include "ms/mswin.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -129,5 +130,6 @@ void MSINITSYSTEM() {
 void MSCLOSESYSTEM() {
     FREEOPENWINDOWS();
     WINGDISPOSE();
+    MSSOUNDCLOSE();
     if (GHEDITBOXHEAP) GHEDITBOXHEAP = GlobalFree(GHEDITBOXHEAP);
 }
