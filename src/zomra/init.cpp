@@ -6,6 +6,7 @@
 #include "ms/msinit.h"
 #include "zomra/sprite.h"
 #include "zomra/text.h"
+#include "zomra/timer.h"
 #include "zomra/zomraerr.h"
 
 Int APPINIT(Handle hCurInstance, Handle hPrevInstance) {
@@ -28,5 +29,8 @@ void ZOMRAINIT() {
 
 Int APPCLOSE() {
     MSCLOSESYSTEM();
+    // Every slot stops before the daemon goes, so no callback runs after this.
+    delete GPMRTIMER;
+    GPMRTIMER = nullptr;
     return 1;
 }

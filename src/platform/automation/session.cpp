@@ -1,6 +1,6 @@
-// The session player: it is the clock's due source (commands at their times), the window
-// manager's idle hook (`idle` and the end of the script) and the display's input source, and it
-// feeds input in where the host's input enters.
+// The session player: it is a due source of the clock (commands at their times, which also end
+// the displays' waits for input) and the window manager's idle hook (`idle` and the end of the
+// script), and it feeds input in where the host's input enters.
 #include "platform/automation/session.h"
 
 #include <cstdio>
@@ -13,7 +13,6 @@
 #include "platform/automation/dump.h"
 #include "platform/automation/script.h"
 #include "platform/automation/shot.h"
-#include "platform/display/inputsource.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
@@ -38,13 +37,11 @@ class Session {
         : path_(std::move(path)), folder_(std::move(folder)), commands_(std::move(commands)) {
         due_ = ClockNowMs();
         source_ = {NextDue, Fire, this};
-        ClockSetDueSource(&source_);
-        SetDisplayInputSource(&source_);
+        ClockAddDueSource(&source_);
         SetIdleHook(Idle, this);
     }
     ~Session() {
-        ClockSetDueSource(nullptr);
-        SetDisplayInputSource(nullptr);
+        ClockRemoveDueSource(&source_);
         SetIdleHook(nullptr, nullptr);
     }
 

@@ -8,7 +8,6 @@
 #include <strings.h>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
 
 namespace platform {
 
@@ -38,8 +37,6 @@ HardwarePalette MakeInitialPalette() {
 Display* gDisplay = nullptr;
 
 const DisplayBootstrap* const kBootstraps[] = {&kSdlBootstrap, &kHeadlessBootstrap};
-
-const ClockDueSource* gInputSource = nullptr;
 
 } // namespace
 
@@ -93,22 +90,6 @@ Display* CreateDisplayFromEnvironment() {
                 if (Display* d = b->create()) return d;
     }
     return kHeadlessBootstrap.create();
-}
-
-void SetDisplayInputSource(const ClockDueSource* source) {
-    gInputSource = source;
-}
-
-uint32_t DisplayInputNextDue() {
-    return gInputSource ? gInputSource->nextDue(gInputSource->ctx) : UINT32_MAX;
-}
-
-bool DisplayInputFireDue() {
-    if (!gInputSource) return false;
-    uint32_t now = ClockNowMs();
-    if (gInputSource->nextDue(gInputSource->ctx) > now) return false;
-    gInputSource->fire(gInputSource->ctx, now);
-    return true;
 }
 
 } // namespace platform

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
 #include "platform/display/sdl/convert.h"
 #include "platform/display/sdl/hostwindows.h"
 #include "platform/kernel/clock.h"
@@ -285,7 +284,7 @@ class SdlDisplay : public Display {
         const uint64_t kNever = UINT64_MAX;
         uint32_t now = ClockNowMs();
         uint64_t until = timeoutMs == UINT32_MAX ? kNever : uint64_t(now) + timeoutMs;
-        uint32_t due = DisplayInputNextDue();
+        uint32_t due = ClockNextDue();
         if (due != UINT32_MAX) until = std::min<uint64_t>(until, std::max(due, now));
         if (until != kNever && ClockIsVirtual()) {
             // Virtual time only moves while nothing is waiting, so it jumps instead of sleeping.
@@ -297,7 +296,7 @@ class SdlDisplay : public Display {
                     : SDL_WaitEventTimeout(&ev, int(std::min<uint64_t>(until - now, INT_MAX)));
             if (got) Handle(ev);
         }
-        DisplayInputFireDue();
+        ClockFireDue();
         PollInput();
     }
 
