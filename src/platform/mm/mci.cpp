@@ -127,6 +127,9 @@ MCIERROR Open(DWORD flags, void* param) {
             if (EndsWithNoCase(element, k.ext)) type = k.type;
         if (type.empty()) return MCIERR_EXTENSION_NOT_FOUND;
     }
+    // Only video devices take a window to play in.
+    if ((flags & (MCI_DGV_OPEN_PARENT | MCI_DGV_OPEN_WS)) && !EqualNoCase(type, "avivideo"))
+        return MCIERR_FLAGS_NOT_COMPATIBLE;
     std::string alias = (flags & MCI_OPEN_ALIAS) && p->lpstrAlias ? p->lpstrAlias : "";
     std::string name = !alias.empty() ? alias : !element.empty() ? element : type;
     if (!alias.empty())

@@ -168,9 +168,12 @@ class Video : public MciDevice {
                     dib_.colors[i] =
                         RGBQUAD{BYTE(b * 255 / 3), BYTE(g * 255 / 7), BYTE(r * 255 / 7), 0};
                 }
-                for (int c = 0; c < 32768; ++c)
-                    table_[size_t(c)] =
-                        BYTE(((c >> 12) & 7) << 5 | ((c >> 7) & 7) << 2 | ((c >> 3) & 3));
+                // Each channel to its nearest level: the nearest colour of the cube.
+                for (int c = 0; c < 32768; ++c) {
+                    int r = ((c >> 10) & 31) * 7 + 15, g = ((c >> 5) & 31) * 7 + 15,
+                        b = (c & 31) * 3 + 15;
+                    table_[size_t(c)] = BYTE((r / 31) << 5 | (g / 31) << 2 | (b / 31));
+                }
             }
             tableEntries_.assign(entries, entries + n);
             tableForPalette_ = pal != 0;
@@ -180,11 +183,10 @@ class Video : public MciDevice {
         size_t pitch = size_t((w + 3) & ~3);
         const BYTE* t = table_.data();
         for (int y = 0; y < h; ++y) {
-            const uint16_t* src =
-                reinterpret_cast<const uint16_t*>(file_->Pixels() + size_t(y) * file_->Stride());
+            const uint8_t* src = file_->Pixels() + size_t(y) * file_->Stride();
             BYTE* dst = &pixels_[size_t(y) * pitch];
-            for (int x = 0; x < w; ++x)
-                dst[x] = t[src[x] & 0x7FFF];
+            for (int x = 0; x < w; ++x, src += 3)
+                dst[x] = t[(src[0] >> 3) << 10 | (src[1] >> 3) << 5 | src[2] >> 3];
         }
     }
 
@@ -243,7 +245,7 @@ MCIERROR OpenVideo(const std::string& element, DWORD flags, const MCI_DGV_OPEN_P
         out->reset(new VideoDriver);
         return 0;
     }
-    std::unique_ptr<VideoFile> file = VideoFile::Open(element, VideoPixels::Rgb555, nullptr);
+    std::unique_ptr<VideoFile> file = VideoFile::Open(element, nullptr);
     if (!file) return MCIERR_INVALID_FILE;
     if (!RegisterPlaybackClass()) return MCIERR_INTERNAL;
     HWND parent = (flags & MCI_DGV_OPEN_PARENT) ? open->hWndParent : 0;

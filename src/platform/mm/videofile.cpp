@@ -23,7 +23,6 @@ struct VideoFile::Impl {
     int stream = -1;
     AVRational timeBase{1, 1000};
     int64_t startPts = 0;
-    VideoPixels pixels = VideoPixels::Rgb24;
     std::vector<uint8_t> rgb;
     int stride = 0;
     uint32_t frameMs = 0;
@@ -75,10 +74,9 @@ struct VideoFile::Impl {
     }
 
     bool Convert(const AVFrame* f) {
-        sws = sws_getCachedContext(
-            sws, f->width, f->height, AVPixelFormat(f->format), codec->width, codec->height,
-            pixels == VideoPixels::Rgb24 ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_RGB555, SWS_BICUBIC,
-            nullptr, nullptr, nullptr);
+        sws = sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), codec->width,
+                                   codec->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr,
+                                   nullptr);
         if (!sws) return false;
         uint8_t* dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
         int dstStride[4] = {stride, 0, 0, 0};
@@ -108,13 +106,11 @@ struct VideoFile::Impl {
 VideoFile::VideoFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 VideoFile::~VideoFile() = default;
 
-std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, VideoPixels pixels,
-                                           std::string* error) {
+std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string* error) {
     std::string sink;
     if (!error) error = &sink;
     av_log_set_level(AV_LOG_QUIET);
     auto m = std::make_unique<Impl>();
-    m->pixels = pixels;
     if (avformat_open_input(&m->format, path.c_str(), nullptr, nullptr) < 0) {
         *error = "not a media file";
         return nullptr;
@@ -146,8 +142,7 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, VideoPixels 
     m->packet = av_packet_alloc();
     m->decoded = av_frame_alloc();
     m->ahead = av_frame_alloc();
-    int bpp = pixels == VideoPixels::Rgb24 ? 3 : 2;
-    m->stride = (m->codec->width * bpp + 3) & ~3;
+    m->stride = (m->codec->width * 3 + 3) & ~3;
     m->rgb.assign(size_t(m->stride) * m->codec->height, 0);
     if (!m->DecodeAhead() || !m->Advance()) {
         *error = "the first frame cannot be decoded";

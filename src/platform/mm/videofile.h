@@ -1,5 +1,5 @@
-// Video files decoded with FFmpeg's libraries: frames in order, each converted to one RGB pixel
-// format with libswscale.
+// Video files decoded with FFmpeg's libraries: frames in order, each converted to RGB (3 bytes a
+// pixel, red first) with libswscale.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +9,11 @@
 
 namespace platform {
 
-enum class VideoPixels {
-    Rgb24,  // 3 bytes a pixel, red first
-    Rgb555, // 16 bits a pixel in host order: 5 bits each of red, green, blue (red highest)
-};
-
 class VideoFile {
   public:
     // Null when the file cannot be read, has no video stream, or its first frame cannot be
     // decoded; `error` says which.
-    static std::unique_ptr<VideoFile> Open(const std::string& hostPath, VideoPixels pixels,
-                                           std::string* error);
+    static std::unique_ptr<VideoFile> Open(const std::string& hostPath, std::string* error);
     ~VideoFile();
 
     int Width() const;

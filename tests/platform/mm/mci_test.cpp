@@ -263,7 +263,7 @@ TEST_F(MciTest, DecodedFramesMatchFfmpegsOwnDecoding) {
     std::string clip = Files() + "/clip.avi";
     std::string expected = testmedia::FfmpegFirstFrame(clip);
     ASSERT_EQ(expected.size(), 64u * 48 * 3);
-    auto file = platform::VideoFile::Open(clip, platform::VideoPixels::Rgb24, nullptr);
+    auto file = platform::VideoFile::Open(clip, nullptr);
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->FrameAt(0));
     int worst = 0;
