@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ms/mstask.h"
+#include "sounddemo.h"
 #include "platform/entry/entry.h"
 #include "timerpage.h"
 #include "zomra/color.h"
@@ -26,6 +27,7 @@ enum : short {
     ID_DISSOLVE,
     ID_KEY,
     ID_PICTURE,
+    ID_SOUND,
 };
 
 const Int kWidth = 504;
@@ -206,6 +208,8 @@ void MakeControls() {
     gKeyButton.Init(gWin, ID_KEY, 348, 208, 48, 48, gKey, kPanelGrey);
     gKeyButton.SetClick(KeyClicked);
     gKeyButton.SetRClick(KeyRightClicked);
+
+    MakeSoundButton(gWin, ID_SOUND, tagRECT{404, 218, 488, 248}, Report);
 
     tagRECT picture = kPicture;
     gPictureRegion.Init(gWin, ID_PICTURE, picture);

@@ -8,8 +8,9 @@
 #include <ctime>
 #include <string>
 
-#include "ms/mswin.h"
+#include "ms/mssound.h"
 #include "ms/mstask.h"
+#include "ms/mswin.h"
 #include "ms/pc/procaddress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -136,5 +137,6 @@ void MSINITSYSTEM() {
 void MSCLOSESYSTEM() {
     FREEOPENWINDOWS();
     WINGDISPOSE();
+    MSSOUNDCLOSE();
     if (GHEDITBOXHEAP) GHEDITBOXHEAP = GlobalFree(GHEDITBOXHEAP);
 }

@@ -174,6 +174,11 @@ LRESULT AdjustHitTest(HWND hWnd, const MSScreenPort* p, LRESULT area, LPARAM lPa
 
 MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, Int h,
                            MSScreenPort* parent) {
+    return MSOPENWINDOWOFCLASS("MSWindowClass", title, style, x, y, w, h, parent);
+}
+
+MSScreenPort* MSOPENWINDOWOFCLASS(const char* className, const char* title, Int style, Int x, Int y,
+                                  Int w, Int h, MSScreenPort* parent) {
     Handle hScreen = MSALLOCATEHANDLE(sizeof(MSScreenPort));
     MSScreenPort* p = static_cast<MSScreenPort*>(MSHLOCK(hScreen));
     if (!p) return nullptr;
@@ -224,8 +229,8 @@ MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, In
     int cw = w == -1 ? CW_USEDEFAULT : w + fx;
     // One pixel less than the plain sum: the caption's last line is the frame's top line.
     int ch = h == -1 ? CW_USEDEFAULT : h + caption + fy - 1;
-    HWND hWnd = CreateWindow("MSWindowClass", title, ws, cx, cy, cw, ch, parent ? parent->hWnd : 0,
-                             0, GHCURINSTANCE, nullptr);
+    HWND hWnd = CreateWindow(className, title, ws, cx, cy, cw, ch, parent ? parent->hWnd : 0, 0,
+                             GHCURINSTANCE, nullptr);
 
     p->hWnd = hWnd;
     AddWin(hWnd);
