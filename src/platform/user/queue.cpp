@@ -14,7 +14,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
-#include "platform/user/wm.h"
+#include "platform/user/menuimpl.h"
 
 namespace platform {
 namespace wm {
@@ -246,6 +246,7 @@ uint32_t NextWindowTimerDue() {
 void ResetWindowManager() {
     wm::ResetWindows();
     wm::ResetQueue();
+    wm::ResetMenus();
 }
 
 void PresentWindowChanges() {
