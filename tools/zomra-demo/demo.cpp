@@ -1,8 +1,9 @@
 // zomra-demo: a small gallery of the library for the people who build on it. One game window
 // holds push buttons in every state, an image button, a hot region, a bevelled frame and a
-// picture that dissolves in; a status line says what each control reported.
+// picture that dissolves in; a status line says what each control and menu reported.
 #include <cstdio>
 
+#include "menus.h"
 #include "ms/mstask.h"
 #include "platform/entry/entry.h"
 #include "zomra/color.h"
@@ -224,6 +225,7 @@ void DemoMain() {
     gWin.SetClose(Quit);
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
+    AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();
     gWin.Show(); // also gives the focus to the default control

@@ -257,6 +257,21 @@ void OnMouse(Tracker& t, UINT msg, WPARAM keys, POINT pt) {
     }
 }
 
+// The item beside the selected one in the next column to the left or right (step -1, 1) of a
+// pop-up, on the same row or the last of a shorter column; -1 without such a column.
+int Beside(const Level& l, int step) {
+    if (!l.wnd || l.sel < 0 || size_t(l.sel) >= l.layout.items.size()) return -1;
+    const Box& from = l.layout.items[size_t(l.sel)];
+    int best = -1;
+    for (size_t i = 0; i < l.layout.items.size(); ++i) {
+        const Box& b = l.layout.items[i];
+        bool next = step > 0 ? b.left == from.right : b.right == from.left;
+        if (!next || !Selectable(ItemOf(l, int(i)))) continue;
+        if (best < 0 || b.top <= from.top) best = int(i);
+    }
+    return best;
+}
+
 void MoveOnBar(Tracker& t, int step, bool open) {
     CloseFrom(t, 1);
     int to = Next(t.levels[0], t.levels[0].sel, step);
@@ -277,21 +292,29 @@ void OnKey(Tracker& t, UINT vk) {
             CloseFrom(t, d);
         return;
     case VK_LEFT:
-        if (atBar)
+        if (int to = Beside(l, -1); to >= 0)
+            Select(t, d, to, false);
+        else if (atBar)
             MoveOnBar(t, -1, false);
         else if (t.bar && d == 1)
             MoveOnBar(t, -1, true);
         else if (d > 0)
             CloseFrom(t, d);
         return;
-    case VK_RIGHT:
+    case VK_RIGHT: {
         if (atBar) {
             MoveOnBar(t, 1, false);
-        } else {
-            const MenuItem* it = ItemOf(l, l.sel);
-            if (!(it && (it->flags & MF_POPUP) && Open(t, d, true)) && t.bar) MoveOnBar(t, 1, true);
+            return;
         }
+        // A sub-menu opens first, then the next column, then the next title of the bar.
+        const MenuItem* it = ItemOf(l, l.sel);
+        if (it && (it->flags & MF_POPUP) && Open(t, d, true)) return;
+        if (int to = Beside(l, 1); to >= 0)
+            Select(t, d, to, false);
+        else if (t.bar)
+            MoveOnBar(t, 1, true);
         return;
+    }
     case VK_UP:
     case VK_DOWN:
         if (atBar)
