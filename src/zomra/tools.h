@@ -29,3 +29,22 @@ void FIZZLELINEASM(const UChar* pSrcBase, UChar* pDstBase, const UInt* pShift, c
 
 // A pseudo-random number in 0 … n − 1 from the run-time library's 15-bit generator.
 int rnd(short n);
+
+// ---- block codecs -----------------------------------------------------------------------------
+// Blocks are memory handles; where a block is replaced, the old one is freed and *ph receives
+// the new one.
+
+// Run-length encodes the first inLen bytes: records of a control byte c, then for 1 ... 127 one
+// byte repeated c times, for 0x81 ... 0xFF the next c - 0x80 bytes as they are. Returns the
+// encoded length, or -1 (block unchanged) when the encoded form would not be shorter.
+Long RLLENCODE(Handle* phData, Long inLen);
+// Decodes the whole block; returns the decoded length, 0 when no work block could be had (the
+// block is then unchanged). A truncated stream decodes as far as it goes.
+Long RLLDECODE(Handle* phData);
+
+// Lossless compression of the first `size` bytes (zlib); returns the compressed length, 0 on
+// failure with the block unchanged.
+int COMPRESS(Handle* mem, unsigned size);
+// Restores exactly what COMPRESS was given from the first `size` bytes; 0 for data that is not
+// such a stream or is damaged, or an empty result, with the block unchanged.
+int DECOMPRESS(Handle* mem, unsigned size);
