@@ -22,8 +22,12 @@ class Writer {
         return true;
     }
     bool Put(const UChar* p, Long n) {
-        for (Long i = 0; i < n; ++i)
-            if (!Put(p[i])) return false;
+        if (count_ + n >= limit_) {
+            count_ = limit_;
+            return false;
+        }
+        memcpy(out_ + count_, p, size_t(n));
+        count_ += n;
         return true;
     }
     Long Count() const { return count_; }
@@ -61,32 +65,50 @@ bool Encode(const UChar* b, Long inLen, Writer& w) {
     return true;
 }
 
-// The decoder's output block, grown as the records need room.
-class Output {
-  public:
-    Output(Handle* ph, Long size) : ph_(ph), size_(size) { base_ = Lock(); }
-    ~Output() { HDLUNLOCK(*ph_); }
-    bool Room(Long need) {
-        if (size_ - at_ >= need) return true;
-        HDLUNLOCK(*ph_);
-        Handle before = *ph_;
-        RESIZEHANDLE(ph_, size_ + 1000);
-        base_ = Lock();
-        if (*ph_ == before) return false;
-        size_ += 1000;
-        return true;
+// The length a stream decodes to: every record as far as the block's end lets it go, a single
+// byte left over ignored.
+Long DecodedLength(const UChar* in, Long n) {
+    Long at = 0, length = 0;
+    while (n - at >= 2) {
+        UChar c = in[at++];
+        if (c < 0x80) {
+            length += c;
+            ++at;
+        } else {
+            Long k = c - 0x80 < n - at ? c - 0x80 : n - at;
+            length += k;
+            at += k;
+        }
     }
-    UChar* At() { return base_ + at_; }
-    void Advance(Long n) { at_ += n; }
-    Long Length() const { return at_; }
+    return length;
+}
 
-  private:
-    UChar* Lock() { return static_cast<UChar*>(HDLLOCK(*ph_)); }
-    Handle* ph_;
-    Long size_;
-    Long at_ = 0;
-    UChar* base_;
-};
+// Most records are short: away from both blocks' ends they are copied as 16 bytes of which the
+// surplus is overwritten by the records after them, which saves a variable-length call each.
+void Decode(const UChar* in, Long n, UChar* out, Long length) {
+    const UChar* const outEnd = out + length;
+    Long at = 0;
+    while (n - at >= 2) {
+        UChar c = in[at++];
+        bool room = outEnd - out >= 16;
+        if (c < 0x80) {
+            if (c <= 16 && room)
+                memset(out, in[at], 16);
+            else
+                memset(out, in[at], c);
+            ++at;
+            out += c;
+        } else {
+            Long k = c - 0x80 < n - at ? c - 0x80 : n - at;
+            if (k <= 16 && room && n - at >= 16)
+                memcpy(out, in + at, 16);
+            else
+                memcpy(out, in + at, size_t(k));
+            out += k;
+            at += k;
+        }
+    }
+}
 
 // Copies `bytes` into a new block of exactly that size, which replaces *ph.
 bool Replace(Handle* ph, const UChar* bytes, Long n) {
@@ -120,48 +142,21 @@ Long RLLENCODE(Handle* phData, Long inLen) {
 Long RLLDECODE(Handle* phData) {
     if (!phData || !*phData) return 0;
     const Long n = BLOCKSIZE(*phData);
-    Handle work = ALLOCATEHANDLE(n);
-    if (!work) {
+    const UChar* in = static_cast<const UChar*>(HDLLOCK(*phData));
+    // Measured first, the output is allocated once at its final size: no growing, no copies.
+    const Long length = DecodedLength(in, n);
+    Handle out = ALLOCATEHANDLE(length);
+    if (!out) {
+        HDLUNLOCK(*phData);
         GUI.Log("RLLDecode could not allocate decompression buffer");
         return 0;
     }
-    UChar* in = static_cast<UChar*>(HDLLOCK(work));
-    memcpy(in, HDLLOCK(*phData), size_t(n));
+    Decode(in, n, static_cast<UChar*>(HDLLOCK(out)), length);
+    HDLUNLOCK(out);
     HDLUNLOCK(*phData);
-    Handle original = *phData;
-    RESIZEHANDLE(phData, 2 * n);
-    Long decoded = -1;
-    if (*phData != original) {
-        Output out(phData, 2 * n);
-        Long at = 0;
-        bool room = true;
-        while (n - at >= 2) {
-            UChar c = in[at++];
-            if (!(room = out.Room((c & 0x7F) + 1))) break;
-            if (c < 0x80) {
-                memset(out.At(), in[at++], c);
-                out.Advance(c);
-            } else {
-                // A stretch cut short by the block's end copies what there is.
-                Long k = c - 0x80 < n - at ? c - 0x80 : n - at;
-                memcpy(out.At(), in + at, size_t(k));
-                out.Advance(k);
-                at += k;
-            }
-        }
-        if (room) decoded = out.Length();
-    }
-    if (decoded >= 0) {
-        RESIZEHANDLE(phData, decoded);
-    } else {
-        // Without room to finish, the caller gets its stream back as it was.
-        GUI.Log("RLLDecode could not allocate decompression buffer");
-        if (*phData != original) Replace(phData, in, n);
-        decoded = 0;
-    }
-    HDLUNLOCK(work);
-    DISPOSEHDL(work);
-    return decoded;
+    DISPOSEHDL(*phData);
+    *phData = out;
+    return length;
 }
 
 int COMPRESS(Handle* mem, unsigned size) {

@@ -38,8 +38,8 @@ int rnd(short n);
 // byte repeated c times, for 0x81 ... 0xFF the next c - 0x80 bytes as they are. Returns the
 // encoded length, or -1 (block unchanged) when the encoded form would not be shorter.
 Long RLLENCODE(Handle* phData, Long inLen);
-// Decodes the whole block; returns the decoded length, 0 when no work block could be had (the
-// block is then unchanged). A truncated stream decodes as far as it goes.
+// Decodes the whole block; returns the decoded length, 0 when no block for the result could be
+// had (the block is then unchanged). A truncated stream decodes as far as it goes.
 Long RLLDECODE(Handle* phData);
 
 // Lossless compression of the first `size` bytes (zlib); returns the compressed length, 0 on
