@@ -75,6 +75,35 @@ unsigned MSINITREGION(tagRECT* prArea, void* pRgn);
 void MSDISPOSEREGION(unsigned hControl);
 intptr_t MSREGIONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
 
+// ---- check boxes and radio sets ------------------------------------------------------------
+// Colours of their captions: indices into the dialog's colour table, 0 for the default (black;
+// dark grey for a disabled radio caption).
+extern UChar GCHECKTEXTCOLOR;
+extern UChar GCHECKDISABLEDTEXTCOLOR;
+extern UChar GRADIOTEXTCOLOR;
+extern UChar GRADIODISABLEDTEXTCOLOR;
+
+// The longest choice string a radio set reads; the rest is ignored.
+const int MAXRADIOSTRING = 1024;
+
+// The area of a check box: the caption's width in the check font plus the glyph, or a width.
+void MSCALCCHECKAREA(const char* pTitle, short x, short y, tagRECT* pArea);
+void MSCALCCHECKAREA(short x, short y, short w, tagRECT* pArea);
+unsigned MSINITCHECK(tagRECT* pArea, void* pChk, const char* pTtl, short visible);
+void MSDISPOSECHECK(unsigned h);
+intptr_t MSCHECKPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
+// Splits the string in place at each '_'; the number of pieces.
+short CONVSELECTIONS(char* pStrings);
+short MSCALCRADIOFONTHEIGHT();
+// The choices of a radio set, from one string of '_'-separated pieces or from a table; the
+// handle of the block of entries (unlocked), 0 when nothing could be made.
+unsigned MSINITRADIO(short* pnSels, tagRECT* prArea, short nCols, void* pRdo, const char* pStrings,
+                     short visible);
+unsigned MSINITRADIO(short* pnSels, tagRECT* prArea, short nCols, void* pRdo, short nSels,
+                     const char* const* pTable, short visible);
+void MSDISPOSERADIO(short nSels, unsigned h);
+intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
+
 // What a dialog asks of check boxes and radio buttons.
 int MSISRADIOBUTTON(unsigned h);
 int MSRADIOISSET(unsigned h);

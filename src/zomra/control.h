@@ -160,9 +160,18 @@ class SRegion : public DlgControl {
 // platform's notifications on to list, edit and scroll controls; these are the parts of those
 // controls it relies on.
 
+// A check box: a glyph from the program's bitmaps 304-306 and a caption.
 class SCheckBox : public DlgControl {
   public:
     SCheckBox() : pfCheck(nullptr), cbState(0), enabled(1) {}
+    ~SCheckBox();
+
+    // The area is as wide as the caption (plus the glyph) unless a width is given.
+    void Init(DialogWin& dlg, short id, short x, short y, const char* caption);
+    void Init(DialogWin& dlg, short id, short x, short y, const char* caption, short visible);
+    void Init(DialogWin& dlg, short id, short x, short y, short w, const char* caption);
+    void Init(DialogWin& dlg, short id, short x, short y, short w, const char* caption,
+              short visible);
 
     PFCTRLSTATEEVENT SetCheck(PFCTRLSTATEEVENT pf) {
         PFCTRLSTATEEVENT old = pfCheck;
@@ -172,15 +181,18 @@ class SCheckBox : public DlgControl {
     void Check(short id, short state) {
         if (pfCheck) pfCheck(id, state);
     }
-    void SetState(short s) { cbState = s; }
+    void SetState(short s);
     short State() const { return cbState; }
-    void Enable() { enabled = 1; }
-    void Disable() { enabled = 0; }
+    void Enable();
+    void Disable();
     int Enabled() const { return enabled; }
 
     PFCTRLSTATEEVENT pfCheck;
     Int cbState;
     Int enabled;
+
+  private:
+    void Make(DialogWin& dlg, short id, tagRECT& area, const char* caption, short visible);
 };
 
 const int MAXRADIOTEXT = 128;
@@ -195,11 +207,18 @@ struct SRadioEntry {
     Int nHotKeyPos;
 };
 
+// A set of radio buttons, one window per choice, made from one string: choices separated by
+// '_', each optionally led by '!' (disabled) or '^' (selected), with '~' before its hot key.
 class SRadioSet : public DlgControl {
   public:
     SRadioSet()
         : pfChangeSel(nullptr), pfDblClick(nullptr), pfRClick(nullptr), nSels(0), nCols(1),
           curSel(-1), hRadios(0), pRadios(nullptr) {}
+    ~SRadioSet();
+
+    void Init(DialogWin& dlg, short id, tagRECT* pArea, short cls, const char* pStrings);
+    void Init(DialogWin& dlg, short id, tagRECT* pArea, short cls, const char* pStrings,
+              short visible);
 
     PFCTRLSTATEEVENT SetChangeSel(PFCTRLSTATEEVENT pf) { return Swap(pfChangeSel, pf); }
     PFCTRLSTATEEVENT SetDblClick(PFCTRLSTATEEVENT pf) { return Swap(pfDblClick, pf); }
@@ -212,6 +231,12 @@ class SRadioSet : public DlgControl {
     SRadioEntry* Entries() const { return pRadios; }
     short NumEntries() const { return nSels; }
     short NumColumns() const { return nCols; }
+    void Disable(short i);
+    void Enable(short i);
+    void Disable();
+    void Enable();
+    void Show();
+    void Hide();
     int IsInRadioSet(unsigned h) const {
         for (int i = 0; pRadios && i < nSels; i++)
             if (pRadios[i].hCtrl == h) return 1;
@@ -228,6 +253,7 @@ class SRadioSet : public DlgControl {
     SRadioEntry* pRadios;
 
   private:
+    void ReleaseChoices();
     static PFCTRLSTATEEVENT Swap(PFCTRLSTATEEVENT& slot, PFCTRLSTATEEVENT pf) {
         PFCTRLSTATEEVENT old = slot;
         slot = pf;

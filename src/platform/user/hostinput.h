@@ -11,6 +11,9 @@ enum HostButton { HOST_LEFT = 0, HOST_RIGHT = 1, HOST_MIDDLE = 2 };
 
 void HostMouseMove(HWND top, int x, int y);
 void HostMouseButton(HWND top, int x, int y, HostButton button, bool down);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) with the
+// pointer at (x, y).
+void HostMouseWheel(HWND top, int x, int y, int delta);
 // A virtual-key code (VK_...) went down or up; it goes to the window with the focus.
 void HostKey(UINT vk, bool down);
 // The host's close box, iconify and restore, activation.

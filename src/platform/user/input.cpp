@@ -5,6 +5,7 @@
 // Implemented: everything of hostinput.h; GetKeyState as of the last message taken,
 //   GetAsyncKeyState as the keys are now; the cursor's display count and position.
 // Not yet: cursor images (the host's pointer stays the arrow).
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/kernel/clock.h"
@@ -158,6 +159,31 @@ bool MakeMouseMessage(const RawInput& raw, MSG* out) {
     return true;
 }
 
+// The wheel turns what lies under the pointer (the captured window while there is one), as
+// users expect today, rather than the window with the focus.
+bool MakeWheelMessage(const RawInput& raw, MSG* out) {
+    State& s = S();
+    HWND target = s.capture && Find(s.capture) ? s.capture : 0;
+    if (!target) {
+        Wnd* top = Find(raw.top);
+        if (!top || !IsTopLevel(top) || !(top->style & WS_VISIBLE) ||
+            (top->style & (WS_MINIMIZE | WS_DISABLED)))
+            return false;
+        target = Deepest(top, raw.x, raw.y);
+        for (Wnd* w = Find(target); w && w->IsChild() && (w->style & WS_DISABLED);
+             w = Find(w->parent))
+            target = w->parent;
+    }
+    if (!Find(target)) return false;
+    *out = MSG{target,
+               WM_MOUSEWHEEL,
+               WPARAM(int16_t(raw.delta)),
+               MAKELPARAM(raw.x, raw.y),
+               raw.time,
+               POINT{int16_t(raw.x), int16_t(raw.y)}};
+    return true;
+}
+
 bool MakeKeyMessage(const RawInput& raw, MSG* out) {
     State& s = S();
     HWND target = s.focus;
@@ -203,6 +229,8 @@ bool TranslateRaw(const RawInput& raw, MSG* out) {
     }
     case RAW_KEY:
         return MakeKeyMessage(raw, out);
+    case RAW_WHEEL:
+        return MakeWheelMessage(raw, out);
     case RAW_MOUSE_MOVE:
     case RAW_BUTTON:
         return MakeMouseMessage(raw, out);
@@ -297,6 +325,18 @@ void HostMouseButton(HWND top, int x, int y, HostButton button, bool down) {
     wm::SetAsync(wm::ButtonVk(button), down);
     raw.button = int(button);
     raw.down = down;
+    raw.modifiers = wm::MouseKeyFlags(true);
+    raw.time = ClockNowMs();
+    wm::QueueRaw(raw);
+}
+
+void HostMouseWheel(HWND top, int x, int y, int delta) {
+    wm::Wnd* t = wm::Find(top);
+    if (!t || !wm::IsTopLevel(t) || !delta) return;
+    wm::RawInput raw{wm::RAW_WHEEL};
+    raw.top = top;
+    wm::SurfaceToDesktop(t, x, y, &raw.x, &raw.y);
+    raw.delta = std::clamp(delta, -32767, 32767);
     raw.modifiers = wm::MouseKeyFlags(true);
     raw.time = ClockNowMs();
     wm::QueueRaw(raw);

@@ -79,6 +79,8 @@ bool RawMayMatch(const RawInput& in, UINT first, UINT last) {
     case RAW_BUTTON:
         return RangesMeet(first, last, WM_MOUSEFIRST, WM_MOUSELAST) ||
                RangesMeet(first, last, WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
+    case RAW_WHEEL:
+        return RangesMeet(first, last, WM_MOUSEWHEEL, WM_MOUSEWHEEL);
     case RAW_KEY:
         return RangesMeet(first, last, WM_KEYFIRST, WM_KEYLAST);
     case RAW_ACTIVATE:

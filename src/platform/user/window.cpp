@@ -11,6 +11,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/user/ctlshare.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/wincore.h"
 #include "platform/user/wm.h"
@@ -265,6 +266,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
 }
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* out) {
+    EnsureControlClasses();
     WndClass* c = FindClass(className);
     if (!c || !out) return FALSE;
     out->style = c->style;
@@ -363,6 +365,7 @@ WORD SetClassWord(HWND hwnd, int index, WORD value) {
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,
                     int cx, int cy, HWND parent, HMENU hMenu, HINSTANCE hInstance, void* param) {
+    EnsureControlClasses();
     WndClass* cls = FindClass(className);
     if (!cls) return 0;
     State& s = S();

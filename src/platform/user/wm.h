@@ -193,12 +193,13 @@ void KillWindowTimers(HWND hwnd);
 // Something that can make a message happened on the program's thread (a new update area).
 void NoteArrival();
 // Raw input queued by hostinput (translated when the program looks at the queue).
-enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE };
+enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE, RAW_WHEEL };
 struct RawInput {
     RawKind kind;
     HWND top = 0;
     int x = 0, y = 0; // desktop
     int button = 0;   // 0 left, 1 right, 2 middle
+    int delta = 0;    // the wheel's turn
     bool down = false;
     UINT vk = 0;
     bool repeat = false;

@@ -269,6 +269,15 @@ class SdlDisplay : public Display {
         }
     }
 
+    void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    std::string GetClipboardText() override {
+        if (!SDL_HasClipboardText()) return std::string();
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+
     void PollInput() override {
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
@@ -382,6 +391,14 @@ class SdlDisplay : public Display {
                                 ev.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (HWND hwnd = FromWindowId(ev.wheel.windowID)) {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                int dy = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                if (dy) HostMouseWheel(hwnd, x / scale_, y / scale_, dy * WHEEL_DELTA);
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (UINT vk = VirtualKey(ev.key.keysym.sym)) HostKey(vk, ev.type == SDL_KEYDOWN);
