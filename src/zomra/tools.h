@@ -48,3 +48,26 @@ int COMPRESS(Handle* mem, unsigned size);
 // Restores exactly what COMPRESS was given from the first `size` bytes; 0 for data that is not
 // such a stream or is damaged, or an empty result, with the block unchanged.
 int DECOMPRESS(Handle* mem, unsigned size);
+
+// ---- dialogs ----------------------------------------------------------------------------------
+class Font;
+class Screen;
+
+// The modal choice dialog: pTtl above a column of choices separated by '_' (a radio set's markup:
+// '^' preselects, '!' disables, '~' marks a hot key; at most 127 characters each), with OK and
+// Cancel. Centred on the screen, or on pScreen as its owner. Returns the index of the last choice
+// selected or double-clicked (a double click also closes it), 0 when OK comes first, -1 for
+// Cancel or Escape.
+int CHOOSEONE(const char* pTtl, const char* pString);
+int CHOOSEONE(const char* pTtl, const char* pString, Screen* pScreen);
+// The number of choices ('_' count + 1); *pMax gets the pixel width of the widest in rfFont.
+int COUNTSELECTIONS(const char* pStrings, int* pMax, Font& rfFont);
+// The lines a text is given: its one-line pixel width / maxwidth + 1.
+int MAXLINES(const char* pString, int maxwidth, Font& rfFont);
+// The choice dialog's callbacks: 101 OK, 102 Cancel; a new selection; a double click.
+void CHOOSEBUTTONPROC(short ID);
+void CHOOSECHANGESEL(short ID, short sel);
+void CHOOSEDBLCLICK(short ID, short sel);
+// The answer being built, and the dialog whose modal loop the callbacks end.
+extern short sSelect;
+extern GameWin* spGW;

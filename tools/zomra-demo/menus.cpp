@@ -8,6 +8,7 @@
 
 #include "zomra/gamewin.h"
 #include "zomra/menu.h"
+#include "zomra/tools.h"
 
 namespace {
 
@@ -57,7 +58,17 @@ void OnCommand(Long id) {
         gDo.report("Dissolve was chosen from a menu.");
         gDo.dissolve();
         return;
-    case CMD_CHOOSE:
+    case CMD_CHOOSE: {
+        static const char* const kColours[] = {"red", "green", "blue"};
+        int answer = CHOOSEONE("Which colour do you like best?", "~red_~green_~blue", gWin);
+        char what[64];
+        if (answer < 0)
+            std::snprintf(what, sizeof what, "No colour was chosen.");
+        else
+            std::snprintf(what, sizeof what, "The colour chosen is %s.", kColours[answer % 3]);
+        gDo.report(what);
+        return;
+    }
     case CMD_INPUT:
         gDo.report("That dialog is not built yet.");
         return;

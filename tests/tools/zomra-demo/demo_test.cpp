@@ -289,3 +289,48 @@ TEST_F(Demo, TheDumpListsTheBarAndTheOpenPopup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Demo, TheChoiceDialogAnswersByMouseKeyboardAndEscape) {
+    // File > Choose a colour... opens the dialog over the demo; it is the active window, so the
+    // steps' points are its client points: the choices red, green and blue in rows at 72, 96
+    // and 120, Cancel at (129, 83) and OK at (129, 118).
+    const std::string open = "key ALT+F\nkey C\nidle\n";
+    struct Case {
+        std::string steps;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"key RETURN", "red"}, // OK without touching the choices
+        {"click 40 96\nclick 129 118", "green"},
+        {"click 40 96\nkey RETURN", "green"},
+        {"key DOWN\nkey DOWN\nkey RETURN", "blue"},
+        {"dblclick 40 120", "blue"}, // a double click also closes it
+        {"key G\nkey RETURN", "green"},
+        {"key ESCAPE", "none"},
+        {"click 40 120\nclick 129 83", "none"},
+    };
+    std::map<std::string, std::vector<uint8_t>> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Seen seen = Play(open + c.steps);
+        ASSERT_EQ(seen.status, 0) << seen.stderrText;
+        // The dialog is gone and the demo is active again.
+        EXPECT_NE(seen.dump.find("\"title\": \"ZOMRA Demo\", \"text\": \"ZOMRA Demo\", "
+                                 "\"visible\": true, \"enabled\": true, \"minimized\": false, "
+                                 "\"active\": true"),
+                  std::string::npos);
+        std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
+        auto known = lines.find(c.report);
+        if (known != lines.end()) {
+            EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
+            continue;
+        }
+        for (const auto& other : lines)
+            EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
+        lines[c.report] = line;
+    }
+}
+
+} // namespace
