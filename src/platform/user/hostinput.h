@@ -32,6 +32,10 @@ const Surface* WindowSurface(HWND top);
 // source consults it, so that a virtual-clock wait stops where a timer becomes due.
 uint32_t NextWindowTimerDue();
 
+// Whether a posted message `msg` with `wParam` for `hwnd` still waits in the queue; safe from any
+// thread (a timer thread asks before it posts a notice again).
+bool MessageQueued(HWND hwnd, UINT msg, WPARAM wParam);
+
 // Show what the program drew since the last wait (a tick wait calls this before it blocks).
 void PresentWindowChanges();
 

@@ -263,8 +263,8 @@ int QueuedNotices() {
     return n;
 }
 
-// A slot has one notice on its way until the program acknowledges it; one taken from the queue
-// unhandled is sent again a few periods later.
+// A slot has at most one notice waiting in the queue; once it was taken, even unhandled, the next
+// firing sends a new one.
 TEST_F(TimerTest, NoticesOfABusyProgramFoldIntoOneAndALostOneIsSentAgain) {
     ASSERT_EQ(SETTIMER(Record, 5, -1), 1);
     ASSERT_EQ(SETTIMER(Record, 7, -1), 2);
@@ -272,7 +272,7 @@ TEST_F(TimerTest, NoticesOfABusyProgramFoldIntoOneAndALostOneIsSentAgain) {
     EXPECT_EQ(QueuedNotices(), 2); // and taken unhandled, as a flush would
     Run(100);
     ASSERT_GE(gCalls.size(), 4u);
-    EXPECT_LE(gCalls.front().at, 30u + 8 * 7);
+    EXPECT_EQ(gCalls.front(), (Call{1, -1, 35})); // both slots fire again at 35
     // Back in step: calls on every period again.
     std::vector<uint32_t> slot1;
     for (const Call& c : gCalls)
