@@ -209,14 +209,17 @@ TEST_F(TimerTest, WithoutTheModuleSetTimerReportsOnceAndReturnsZero) {
 
     struct Case {
         const char* modules;
+        bool withoutClass; // the daemon's window class is not registered
         const char* report;
     };
     const Case cases[] = {
-        {"/nonexistent-timer-modules", "ERR_LOADMODULEFAILED"},
-        {BROKEN_TIMER_MODULE_DIR, "ERR_DYNAMICLINKFAILED"},
+        {"/nonexistent-timer-modules", false, "ERR_LOADMODULEFAILED"},
+        {BROKEN_TIMER_MODULE_DIR, false, "ERR_DYNAMICLINKFAILED"},
+        {ZOMRA_BIN_DIR, true, "ERR_CANTCREATEWINDOW"},
     };
     for (const Case& c : cases) {
         setenv("ZOMRA_MODULES", c.modules, 1);
+        if (c.withoutClass) UnregisterClass("MSMrTimerClass", GHCURINSTANCE);
         testing::internal::CaptureStderr();
         EXPECT_EQ(SETTIMER(Record, 10, -1), 0);
         EXPECT_EQ(SETTIMER(Record, 10, -1), 0);
@@ -232,6 +235,7 @@ TEST_F(TimerTest, WithoutTheModuleSetTimerReportsOnceAndReturnsZero) {
         EXPECT_EQ(platform::MultimediaPeriodsHeld(), 0);
         delete GPMRTIMER;
         GPMRTIMER = nullptr;
+        if (c.withoutClass) INITCLASSES();
     }
 }
 
