@@ -28,12 +28,16 @@ using Steady = std::chrono::steady_clock;
     exit(1);
 }
 
+void Count(int, int);
+
 void SetUpLibrary() {
     static bool done = [] {
         setenv("ZOMRA_DISPLAY", "headless", 1);
         setenv("ZOMRA_MODULES", ZOMRA_BIN_DIR, 1);
-        // As a program starts: the window classes, and the queue of 64 messages.
+        // As a program starts: the window classes, and the queue of 64 messages. The timer table
+        // is made by the first timer, before anything is measured.
         APPINIT(1, 0);
+        RESETTIMER(SETTIMER(Count, 1000, -1));
         return true;
     }();
     (void)done;
