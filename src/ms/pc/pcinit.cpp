@@ -1,15 +1,20 @@
 // Start-up and shut-down of the machine layer on the platform: the window classes, the
 // off-screen bitmap service loaded by name, the random seed and the edit heap.
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
-#include "ms/mswin.h"
+#include "ms/mssound.h"
 #include "ms/mstask.h"
+#include "ms/mswin.h"
 #include "ms/pc/procaddress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/module.h"
 #include "platform/user/user.h"
 #include "zomra/zomraerr.h"
 
@@ -86,6 +91,12 @@ void LOADWING() {
     GWINGINSTANCE = h >= 32 ? h : 0;
     if (!GWINGINSTANCE) {
         GUI.Log("Error: wing.dll could not be loaded");
+        // Without it no port can be made: say where it was looked for, where a person sees it.
+        std::string folders;
+        for (const std::string& dir : platform::SharedObjectFolders())
+            folders += (folders.empty() ? "" : ", ") + dir;
+        fprintf(stderr, "Error: wing.dll could not be loaded: wing.so is in none of %s\n",
+                folders.c_str());
         return;
     }
     LookUpEntry(GWINGINSTANCE, &WINGCREATEDC, "WinGCreateDC");
@@ -126,5 +137,6 @@ void MSINITSYSTEM() {
 void MSCLOSESYSTEM() {
     FREEOPENWINDOWS();
     WINGDISPOSE();
+    MSSOUNDCLOSE();
     if (GHEDITBOXHEAP) GHEDITBOXHEAP = GlobalFree(GHEDITBOXHEAP);
 }

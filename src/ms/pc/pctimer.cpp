@@ -4,6 +4,7 @@
 
 #include "ms/msinit.h"
 #include "ms/pc/procaddress.h"
+#include "ms/pc/winslots.h"
 #include "platform/kernel/kernel.h"
 #include "platform/mm/mmsystem.h"
 #include "platform/user/user.h"
@@ -62,7 +63,7 @@ UInt MSINITTIMERDAEMON(MrTimer* owner) {
         return 0;
     }
     timeBeginPeriod(kResolution);
-    SetWindowLong(hwnd, 0, LONG_PTR(owner));
+    SetWindowLong(hwnd, kOwnerSlot, LONG_PTR(owner));
     return hwnd;
 }
 
@@ -94,7 +95,7 @@ void MSRESETTIMER(UInt hDaemon, int slot) {
 }
 
 intptr_t MSMRTIMERPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam) {
-    MrTimer* owner = reinterpret_cast<MrTimer*>(GetWindowLong(hWnd, 0));
+    MrTimer* owner = reinterpret_cast<MrTimer*>(GetWindowLong(hWnd, kOwnerSlot));
     if (!owner || (msg != WM_TIMER && msg != MS_TIMERMSG))
         return DefWindowProc(hWnd, msg, wParam, lParam);
     owner->TimerEvent(wParam);

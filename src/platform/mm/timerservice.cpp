@@ -1,7 +1,7 @@
 // The services the timer module takes from the program that loads it.
 #include "platform/mm/timerservice.h"
 
-#include "platform/user/hostinput.h"
+#include "platform/user/wmhost.h"
 #include "platform/user/user.h"
 
 namespace {

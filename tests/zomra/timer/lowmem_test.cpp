@@ -8,6 +8,7 @@
 
 #include "idle.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/kernel/memory.h"
 #include "platform/mm/mmsystem.h"
 #include "platform/user/user.h"
