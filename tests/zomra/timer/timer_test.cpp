@@ -287,6 +287,7 @@ TEST_F(TimerTest, NoticesOfABusyProgramFoldIntoOneAndALostOneIsSentAgain) {
 
 TEST_F(TimerTest, OnTheRealClockCallbacksArriveOnTheProgramsThreadThroughItsWait) {
     platform::ClockReset(false);
+    uint32_t start = platform::ClockNowMs();
     ASSERT_EQ(SETTIMER(Record, 20, 3), 1);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     MSG m;
@@ -297,7 +298,8 @@ TEST_F(TimerTest, OnTheRealClockCallbacksArriveOnTheProgramsThreadThroughItsWait
     }
     ASSERT_EQ(gCalls.size(), 3u);
     EXPECT_EQ(gCalls[2].reps, 0);
-    EXPECT_GE(gCalls[2].at - gCalls[0].at, 30u); // two periods, give or take the host
+    // Each call stands for at least one firing, and none comes before its time.
+    EXPECT_GE(gCalls[2].at - start, 60u);
     EXPECT_FALSE(SlotTaken(1));
 }
 
