@@ -270,40 +270,13 @@ int StretchScaleMult(int val, int tabOff, int roundup, int num, int den, const I
 
 Sprite::Sprite()
     : grossRect{0, 0, 0, 0}, realRect{0, 0, 0, 0}, hotX(0), hotY(0), scaleNum(1), scaleDen(1),
-      seeThru(0), hData(0), pData(nullptr), hRuns(0), pRuns(nullptr), runsKey(-1) {}
+      seeThru(0), hData(0), pData(nullptr) {}
 
 Sprite::~Sprite() {
     FreeData();
 }
 
-void Sprite::DropRuns() {
-    if (hRuns) {
-        HDLUNLOCK(hRuns);
-        DISPOSEHDL(hRuns);
-    }
-    hRuns = 0;
-    pRuns = nullptr;
-    runsKey = -1;
-}
-
-// Null when the runs cannot be had; drawing then blends every stored pixel instead.
-const UChar* Sprite::RunsFor(int key) {
-    if (key < 0 || !pData) return nullptr;
-    if (pRuns && runsKey == key) return pRuns;
-    DropRuns();
-    hRuns = ALLOCATEHANDLE(MSSPRITERUNSSIZE(pData, RealHeight(), key) + kSprRunsPadding);
-    pRuns = hRuns ? static_cast<UChar*>(HDLLOCK(hRuns)) : nullptr;
-    if (!pRuns) {
-        DropRuns();
-        return nullptr;
-    }
-    MSBUILDSPRITERUNS(pData, RealHeight(), key, pRuns);
-    runsKey = Int(key);
-    return pRuns;
-}
-
 void Sprite::FreeData() {
-    DropRuns();
     Unlock();
     if (hData) hData = Handle(DISPOSEHDL(hData));
     hData = 0;
@@ -536,7 +509,6 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
     b.realWidth = Int(RealWidth());
     b.hDiff = Int(hDiff);
     b.vDiff = Int(vDiff);
-    b.pRuns = RunsFor(b.key);
     if (mode == kMono)
         DRAWMONOSPRITEASM(b, color);
     else if (stretch)
@@ -565,7 +537,6 @@ template <typename F> void Sprite::ForEachRow(F visit) {
 }
 
 void Sprite::ChangeColor(unsigned char src, unsigned char dst) {
-    DropRuns();
     ForEachRow([&](UChar* px, int n) {
         for (int i = 0; i < n; i++)
             if (px[i] == src) px[i] = dst;
@@ -576,7 +547,6 @@ void Sprite::ChangeColor(unsigned char src, unsigned char dst) {
 void Sprite::Remap(unsigned char* pMap, int offset, int count) {
     if (!pMap || count <= 0) return;
     auto mapped = [&](int v) { return v >= offset && v - offset < count; };
-    DropRuns();
     ForEachRow([&](UChar* px, int n) {
         for (int i = 0; i < n; i++)
             if (mapped(px[i])) px[i] = pMap[px[i] - offset];

@@ -142,14 +142,6 @@ class Sprite {
     UChar* pData;
 
   private:
-    // The opaque runs of the rows for transparent colour runsKey, made by the first drawing at
-    // 1:1 with that colour and dropped whenever the pixels change.
-    Handle hRuns;
-    UChar* pRuns; // hRuns stays locked while it exists
-    Int runsKey;
-    const UChar* RunsFor(int key);
-    void DropRuns();
-
     Handle ExtractSprite(GRPort& rfPort, int sThru, tagRECT* pRect);
     tagRECT DrawSprite(GRPort& rfPort, int sThru, int x, int y);
     tagRECT DrawMonoSprite(GRPort& rfPort, int sThru, int x, int y, UChar color);
