@@ -22,6 +22,7 @@ struct SprBlit {
     Int portHeight;     // a bottom-up bitmap needs it to find image row y
     const Int* pHorz;   // destination column -> source column of the gross rectangle
     const Int* pVert;   // destination row -> source row of the gross rectangle
+    const UChar* pRuns; // the run stream for `key` (MSBUILDSPRITERUNS), or null
     int key;            // transparent colour 0-255, or kSprNoKey
     Int tlX, tlY;       // port position of the first drawn pixel (after clipping)
     Int width, height;  // clipped size in port pixels
@@ -36,6 +37,14 @@ struct SprBlit {
 void DRAWSPRITEASM(const SprBlit& b);
 void DRAWMONOSPRITEASM(const SprBlit& b, UChar color);
 void DRAWSTRETCHSPRITEASM(const SprBlit& b);
+
+// The opaque runs of every row for one transparent colour, so that rows are drawn run by run,
+// the way a run-length blitter does, and transparent pixels cost nothing: a stream of the rows'
+// runs with their pixels.
+// The size is in bytes; the block needs kSprRunsPadding more, which the loops may read.
+Long MSSPRITERUNSSIZE(const UChar* pData, int nRows, int key);
+constexpr int kSprRunsPadding = 32;
+void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns);
 
 // This machine has no sprite hardware: both draw nothing and answer 0.
 Int MSFASTSPRITEDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru);

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
+#include <tmmintrin.h>
 #endif
 
 namespace {
@@ -23,122 +23,136 @@ bool IsIdentity(const Int* pTable, int first, int n) {
 }
 
 // n pixels from src to dst, those equal to key left out (key < 0: none left out); mono writes
-// `color` in place of every pixel it keeps. The row records are read as they stand on every
-// drawing, so that a program's edit of the pixels shows at once.
-typedef void (*SpanFunc)(UChar* dst, const UChar* src, int n, int key, UChar color);
-
-template <bool kMono> void SpanScalar(UChar* dst, const UChar* src, int n, int key, UChar color) {
+// `color` in place of every pixel it keeps.
+template <bool kMono> void Span(UChar* dst, const UChar* src, int n, int key, UChar color) {
+    if (key < 0) {
+        if (kMono)
+            std::memset(dst, color, size_t(n));
+        else
+            std::memcpy(dst, src, size_t(n));
+        return;
+    }
+#ifdef __SSE2__
+    // Branch-free: every chunk is blended whatever it holds, since the mix of holes and paint
+    // in an emblem's shards defeats prediction. The last chunk overlaps the one before it, which
+    // is harmless because a blend applied twice gives the same bytes.
+    if (n >= 16) {
+        const __m128i vKey = _mm_set1_epi8(char(key));
+        const __m128i vColor = _mm_set1_epi8(char(color));
+        auto blend = [&](int at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + at));
+            const __m128i hole = _mm_cmpeq_epi8(v, vKey);
+            const __m128i paint = kMono ? vColor : v;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                             _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, paint)));
+        };
+        int at = 0;
+        for (; at + 16 <= n; at += 16)
+            blend(at);
+        if (at < n) blend(n - 16);
+        return;
+    }
+#endif
     for (; n > 0; n--, src++, dst++)
         if (*src != key) *dst = kMono ? color : *src;
 }
 
-#ifdef __SSE2__
-// Branch-free: every chunk is blended whatever it holds, since the mix of holes and paint in an
-// emblem's shards defeats prediction. The last chunk overlaps the one before it, which is
-// harmless because both blend the same pixels over the same old bytes.
-template <bool kMono> void SpanSse2(UChar* dst, const UChar* src, int n, int key, UChar color) {
-    if (n < 16) {
-        SpanScalar<kMono>(dst, src, n, key, color);
-        return;
-    }
-    const __m128i vKey = _mm_set1_epi8(char(key));
-    const __m128i vColor = _mm_set1_epi8(char(color));
-    auto blended = [&](int at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + at));
-        const __m128i hole = _mm_cmpeq_epi8(v, vKey);
-        const __m128i paint = kMono ? vColor : v;
-        return _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, paint));
-    };
-    // As in SpanAvx2: the last chunk is stored last, but loaded first.
-    const __m128i last = blended(n - 16);
-    for (int at = 0; at + 16 < n; at += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), blended(at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), last);
-}
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-// 32 pixels at a time, the same overlapping blend.
-// One chunk of 32: a wholly transparent chunk is left alone and a wholly opaque one stored
-// without reading the port, which most chunks of a sprite are; only the others are blended.
-template <bool kMono>
-__attribute__((target("avx2"))) inline void Chunk32(UChar* dst, const UChar* src, __m256i vKey,
-                                                    __m256i vColor) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    const __m256i hole = _mm256_cmpeq_epi8(v, vKey);
-    const unsigned holes = unsigned(_mm256_movemask_epi8(hole));
-    if (holes == 0xFFFFFFFFu) return;
-    __m256i out = kMono ? vColor : v;
-    if (holes) {
-        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-        out = _mm256_blendv_epi8(out, old, hole);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), out);
-}
-
-// 32 pixels at a time; the last chunk overlaps the one before it, whose holes it finds as they
-// were and whose paint it writes again.
-template <bool kMono>
-__attribute__((target("avx2"))) void SpanAvx2(UChar* dst, const UChar* src, int n, int key,
-                                              UChar color) {
-    if (n < 32) {
-        SpanSse2<kMono>(dst, src, n, key, color);
-        return;
-    }
-    const __m256i vKey = _mm256_set1_epi8(char(key));
-    const __m256i vColor = _mm256_set1_epi8(char(color));
-    int at = 0;
-    for (; at + 32 <= n; at += 32)
-        Chunk32<kMono>(dst + at, src + at, vKey, vColor);
-    if (at < n) Chunk32<kMono>(dst + n - 32, src + n - 32, vKey, vColor);
-}
-
-// 64 pixels at a time: a wholly opaque chunk is stored as it is, any other through the mask of
-// its opaque pixels, so that the holes are never touched; the masked load of the last piece
-// reads nothing past the row.
-template <bool kMono>
-__attribute__((target("avx512f,avx512bw"))) void SpanAvx512(UChar* dst, const UChar* src, int n,
-                                                            int key, UChar color) {
-    const __m512i vKey = _mm512_set1_epi8(char(key));
-    const __m512i vColor = _mm512_set1_epi8(char(color));
-    for (; n >= 64; n -= 64, src += 64, dst += 64) {
-        const __m512i v = _mm512_loadu_si512(src);
-        const __mmask64 paint = _mm512_cmpneq_epi8_mask(v, vKey);
-        if (paint == ~__mmask64(0))
-            _mm512_storeu_si512(dst, kMono ? vColor : v);
-        else if (paint)
-            _mm512_mask_storeu_epi8(dst, paint, kMono ? vColor : v);
-    }
-    if (n > 0) {
-        const __mmask64 live = (__mmask64(1) << n) - 1;
-        const __m512i v = _mm512_maskz_loadu_epi8(live, src);
-        _mm512_mask_storeu_epi8(dst, _mm512_mask_cmpneq_epi8_mask(live, v, vKey),
-                                kMono ? vColor : v);
-    }
-}
-
-template <bool kMono> SpanFunc ChooseSpan() {
-    static const SpanFunc chosen = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512bw")) return SpanFunc(SpanAvx512<kMono>);
-        if (__builtin_cpu_supports("avx2")) return SpanFunc(SpanAvx2<kMono>);
-        return SpanFunc(SpanSse2<kMono>);
-    }();
-    return chosen;
-}
-#else
-template <bool kMono> SpanFunc ChooseSpan() {
-    return SpanScalar<kMono>;
-}
-#endif
-
-// A row's pixels with no transparent colour: copied or filled whole.
-template <bool kMono> void Copy(UChar* dst, const UChar* src, int n, UChar color) {
-    if (kMono)
-        std::memset(dst, color, size_t(n));
-    else
+// A copy that leaves only long runs to memcpy: for a few dozen bytes its call and size dispatch
+// cost more than the copy. Pieces may overlap, since source and destination never do.
+inline void CopyRun(UChar* dst, const UChar* src, int n) {
+    if (n >= 64) {
         std::memcpy(dst, src, size_t(n));
+    } else if (n >= 16) {
+#ifdef __SSE2__
+        int at = 0;
+        for (; at + 16 <= n; at += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at)));
+        if (at < n)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16)));
+#else
+        std::memcpy(dst, src, size_t(n));
+#endif
+    } else if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(dst, src, 2);
+        std::memcpy(dst + n - 2, src + n - 2, 2);
+    } else if (n == 1) {
+        *dst = *src;
+    }
+}
+
+// A little-endian 16-bit field of a run stream, at any address.
+inline int Field(const UChar* p) {
+    return GetPCInt(PeekInt(p));
+}
+
+// One row of the run stream into the columns firstCol … lastCol − 1 of pRow (which is indexed
+// by source column); kWhole when every run lies inside them. Returns the next row's start.
+template <bool kMono, bool kWhole>
+const UChar* RunRow(UChar* pRow, const UChar* p, int firstCol, int lastCol, UChar color) {
+    int n = Field(p);
+    p += 2;
+    for (; n > 0; n--) {
+        const int start = Field(p), len = Field(p + 2);
+        const UChar* pPix = p + 4;
+        p = pPix + len;
+        int from = start, to = start + len;
+        if (!kWhole) {
+            from = from > firstCol ? from : firstCol;
+            to = to < lastCol ? to : lastCol;
+            if (from >= to) continue;
+        }
+        if (kMono)
+            std::memset(pRow + from, color, size_t(to - from));
+        else
+            CopyRun(pRow + from, pPix + (from - start), to - from);
+    }
+    return p;
+}
+
+const UChar* SkipRow(const UChar* p) {
+    int n = Field(p);
+    p += 2;
+    for (; n > 0; n--)
+        p += 4 + Field(p + 2);
+    return p;
+}
+
+// Rows at 1:1 across, from the run stream: only the opaque runs are copied, each as one block.
+template <bool kMono, bool kWhole>
+void DrawRuns(const SprBlit& b, UChar color, int firstCol, const Int* pRowTab, bool rowsOneToOne) {
+    const int lastCol = firstCol + b.width;
+    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight) - firstCol;
+    const UChar* pLine = b.pRuns;
+    int index = pRowTab[0] - b.dyOff;
+    if (rowsOneToOne && index >= 0) {
+        for (int i = 0; i < index && i < b.nRows; i++)
+            pLine = SkipRow(pLine);
+        const int rows = b.height < b.nRows - index ? b.height : b.nRows - index;
+        for (int k = 0; k < rows; k++, pRow += b.stride)
+            pLine = RunRow<kMono, kWhole>(pRow, pLine, firstCol, lastCol, color);
+        return;
+    }
+    const UChar* pEnd = nullptr; // the end of row `index` once it has been drawn
+    index = 0;
+    for (int k = 0; k < b.height; k++, pRow += b.stride) {
+        const int s = pRowTab[k] - b.dyOff;
+        if (s < 0) continue;
+        for (; index < s && index < b.nRows; index++) {
+            pLine = pEnd ? pEnd : SkipRow(pLine);
+            pEnd = nullptr;
+        }
+        if (index >= b.nRows) break;
+        pEnd = RunRow<kMono, kWhole>(pRow, pLine, firstCol, lastCol, color);
+    }
 }
 
 // Destination columns j … jEnd − 1 of a scaled row: each shows the source pixel its table entry
@@ -148,14 +162,11 @@ void GatherScalar(UChar* pRow, const UChar* pPix, const Int* pCols, int j, int j
         pRow[i] = pPix[pCols[i]];
 }
 
-// Gathers may read this many bytes past the last source pixel they show.
-constexpr int kGatherSlack = 32;
-
 #if defined(__x86_64__) || defined(__i386__)
 // Sixteen destination pixels that show source pixels less than 32 apart are placed by byte
 // shuffles of one or two 16-byte windows, whose indices are the table entries less the first:
 // enlarging always, shrinking down to 1:2. Wider chunks are looked up one by one. It may read up
-// to 31 bytes past the last pixel it shows (kGatherSlack).
+// to 31 bytes past a run, which the run stream's padding allows for.
 __attribute__((target("ssse3"))) void ShuffleChunk(UChar* pRow, const UChar* pPix, const Int* pCols,
                                                    int i) {
     const int first = pCols[i], spread = pCols[i + 15] - first;
@@ -211,6 +222,81 @@ GatherFunc ChooseGather() {
 }
 #endif
 
+// Rows scaled across, from the run stream: the destination columns that show a run are found
+// at its two ends, and only they are written. A row showing the same source row as the row
+// above copies that row's runs instead of looking every pixel up again.
+// For each source column c from pCols[0] to pCols[w − 1] + 1: the first destination column
+// showing c or a later one. Null when that range is too long for the buffer (a very small
+// scale), and the ends of the runs are searched for instead.
+class ColumnIndex {
+  public:
+    ColumnIndex(const Int* pCols, int w) : pCols_(pCols), w_(w), c0_(pCols[0]) {
+        const int range = pCols[w - 1] + 2 - c0_;
+        if (range > kMax) return;
+        for (int c = c0_, j = 0; c < c0_ + range; c++) {
+            while (j < w && pCols[j] < c)
+                j++;
+            first_[c - c0_] = Int(j);
+        }
+        last_ = c0_ + range - 1;
+        ready_ = true;
+    }
+    int At(int c, int from) const {
+        if (!ready_) return int(std::lower_bound(pCols_ + from, pCols_ + w_, c) - pCols_);
+        if (c <= c0_) return 0;
+        return c >= last_ ? w_ : first_[c - c0_];
+    }
+
+  private:
+    static constexpr int kMax = 2 * kSprTableSize;
+    const Int* pCols_;
+    int w_, c0_, last_ = 0;
+    bool ready_ = false;
+    Int first_[kMax];
+};
+
+// Rows scaled across, from the run stream: the destination columns that show a run are found
+// at its two ends, and only they are written. A row showing the same source row as the row
+// above copies that row's runs instead of looking every pixel up again.
+template <bool kMono>
+void DrawScaledRuns(const SprBlit& b, UChar color, const Int* pCols, const Int* pRowTab) {
+    const int w = b.width;
+    const ColumnIndex columns(pCols, w);
+    const GatherFunc gather = ChooseGather();
+    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
+    const UChar* pLine = b.pRuns;
+    const UChar* pEnd = nullptr;
+    int index = 0, above = -1;
+    for (int k = 0; k < b.height; k++, pRow += b.stride) {
+        const int s = pRowTab[k] - b.dyOff;
+        if (s < 0) continue;
+        for (; index < s && index < b.nRows; index++) {
+            pLine = pEnd ? pEnd : SkipRow(pLine);
+            pEnd = nullptr;
+        }
+        if (index >= b.nRows) break;
+        const UChar* pAbove = s == above ? pRow - b.stride : nullptr;
+        const UChar* p = pLine + 2;
+        int j = 0;
+        for (int r = Field(pLine); r > 0; r--) {
+            const int start = Field(p), len = Field(p + 2);
+            const UChar* pPix = p + 4 - start;
+            p += 4 + len;
+            j = columns.At(start, j);
+            const int jEnd = columns.At(start + len, j);
+            if (pAbove)
+                CopyRun(pRow + j, pAbove + j, jEnd - j);
+            else if (kMono)
+                std::memset(pRow + j, color, size_t(jEnd - j));
+            else
+                gather(pRow, pPix, pCols, j, jEnd);
+            j = jEnd;
+        }
+        pEnd = p;
+        above = s;
+    }
+}
+
 template <bool kMono> void DrawRows(const SprBlit& b, UChar color) {
     if (!b.pData || b.nRows <= 0 || !b.pBase || !b.pHorz || !b.pVert || b.width <= 0 ||
         b.height <= 0)
@@ -224,13 +310,19 @@ template <bool kMono> void DrawRows(const SprBlit& b, UChar color) {
     const bool oneToOne = IsIdentity(b.pHorz, colStart, b.width);
     const int firstCol = pCols[0];
     const int key = b.key;
-    const SpanFunc span = ChooseSpan<kMono>();
-    const GatherFunc gather = ChooseGather();
+    if (key >= 0 && b.pRuns) {
+        const bool rows = IsIdentity(b.pVert, rowStart, b.height);
+        if (!oneToOne)
+            DrawScaledRuns<kMono>(b, color, pCols, pRowTab);
+        else if (firstCol <= b.dxOff && firstCol + b.width >= b.dxOff + b.realWidth)
+            DrawRuns<kMono, true>(b, color, firstCol, pRowTab, rows);
+        else
+            DrawRuns<kMono, false>(b, color, firstCol, pRowTab, rows);
+        return;
+    }
 
-    // A scaled row is gathered once per source row and then drawn like a row at 1:1; the
-    // shuffles read a copy of the row's pixels, whose slack lies inside the buffer.
+    // A scaled row is gathered once per source row and then drawn like a row at 1:1.
     UChar gathered[kSprTableSize];
-    UChar line[4 * kSprTableSize + kGatherSlack];
     int lastRow = -1, jFrom = 0, jTo = 0;
 
     UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
@@ -252,40 +344,22 @@ template <bool kMono> void DrawRows(const SprBlit& b, UChar color) {
         if (recIndex >= b.nRows) break;
         if (count <= 0 || skip < 0) continue;
         const UChar* pPix = pRec + 4;
-        const UChar* pFrom = pPix;
-        UChar* pTo = pRow;
-        int n = 0;
         if (oneToOne) {
             const int from = firstCol > skip ? firstCol : skip;
             const int to = firstCol + b.width < skip + count ? firstCol + b.width : skip + count;
-            pFrom = pPix + (from - skip);
-            pTo = pRow + (from - firstCol);
-            n = to - from;
+            if (from < to)
+                Span<kMono>(pRow + (from - firstCol), pPix + (from - skip), to - from, key, color);
         } else {
             if (s != lastRow) {
                 // Tables never fall, so the columns showing this row's pixels are one stretch.
                 jFrom = int(std::lower_bound(pCols, pCols + b.width, skip) - pCols);
                 jTo = int(std::lower_bound(pCols + jFrom, pCols + b.width, skip + count) - pCols);
-                if (jFrom < jTo) {
-                    const int c0 = pCols[jFrom], shown = pCols[jTo - 1] + 1 - c0;
-                    if (shown <= 4 * kSprTableSize) {
-                        std::memcpy(line, pPix + (c0 - skip), size_t(shown));
-                        gather(gathered, line - c0, pCols, jFrom, jTo);
-                    } else {
-                        GatherScalar(gathered, pPix - skip, pCols, jFrom, jTo);
-                    }
-                }
+                for (int j = jFrom; j < jTo; j++)
+                    gathered[j] = pPix[pCols[j] - skip];
                 lastRow = s;
             }
-            pFrom = gathered + jFrom;
-            pTo = pRow + jFrom;
-            n = jTo - jFrom;
+            if (jFrom < jTo) Span<kMono>(pRow + jFrom, gathered + jFrom, jTo - jFrom, key, color);
         }
-        if (n <= 0) continue;
-        if (key < 0)
-            Copy<kMono>(pTo, pFrom, n, color);
-        else
-            span(pTo, pFrom, n, key, color);
     }
 }
 
@@ -310,4 +384,49 @@ Int MSFASTSPRITEDRAW(Sprite&, GRPort&, int, int, int) {
 
 Int MSFASTSCALEDDRAW(Sprite&, GRPort&, int, int, int, int, int) {
     return 0;
+}
+
+// Per row: the number of runs, then for each its first column (from the gross rectangle's left
+// edge), its length and its pixels.
+Long MSSPRITERUNSSIZE(const UChar* pData, int nRows, int key) {
+    Long size = 0;
+    for (int r = 0; r < nRows; r++) {
+        const int count = Field(pData + 2);
+        const UChar* p = pData + 4;
+        size += 2;
+        for (int i = 0; i < count; i++)
+            if (p[i] != key) size += 1 + ((i == 0 || p[i - 1] == key) ? 4 : 0);
+        pData += 4 + count;
+    }
+    return size;
+}
+
+void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns) {
+    auto put = [](UChar* p, int v) {
+        p[0] = UChar(v & 0xFF);
+        p[1] = UChar((v >> 8) & 0xFF);
+    };
+    for (int r = 0; r < nRows; r++) {
+        const int skip = Field(pData), count = Field(pData + 2);
+        const UChar* p = pData + 4;
+        UChar* pCount = pRuns;
+        pRuns += 2;
+        int n = 0;
+        for (int i = 0; i < count;) {
+            if (p[i] == key) {
+                i++;
+                continue;
+            }
+            const int start = i;
+            while (i < count && p[i] != key)
+                i++;
+            put(pRuns, skip + start);
+            put(pRuns + 2, i - start);
+            std::memcpy(pRuns + 4, p + start, size_t(i - start));
+            pRuns += 4 + (i - start);
+            n++;
+        }
+        put(pCount, n);
+        pData += 4 + count;
+    }
 }
