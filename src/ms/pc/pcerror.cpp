@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "ms/msinit.h"
-#include "platform/display/display.h"
+#include "ms/mswing.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/toolhelp/toolhelp.h"
 #include "platform/user/user.h"
@@ -23,7 +24,7 @@ void ShowErrorBox(const char* title, const char* text) {
 void MSDISPLAYERROR(const char* title, const char* text) {
     // Without the off-screen bitmap module every port fails: the terminal gets the reports too,
     // beside the reason wing.dll gave there.
-    if (!GWINGINSTANCE && (platform::CurrentDisplay().Caps() & platform::DISPLAY_HOST_WINDOWS))
+    if (!GWINGINSTANCE && platform::DisplayShowsHostWindows())
         fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
     ShowErrorBox(title, text);
     DebugBreak();

@@ -1,14 +1,17 @@
 // Start-up and shut-down of the machine layer on the platform: the window classes, the
 // off-screen bitmap service loaded by name, the random seed and the edit heap.
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
-#include "ms/mswin.h"
+#include "ms/mssound.h"
 #include "ms/mstask.h"
+#include "ms/mswin.h"
+#include "ms/pc/procaddress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/module.h"
@@ -62,10 +65,6 @@ const Unregistration kUnregistrations[] = {
     {"MSMrThreadClass", "Error: Cannot unregister thread class"},
 };
 
-template <typename T> void Entry(T* pointer, const char* name) {
-    *pointer = reinterpret_cast<T>(GetProcAddress(GWINGINSTANCE, name));
-}
-
 } // namespace
 
 void INITCLASSES() {
@@ -100,16 +99,16 @@ void LOADWING() {
                 folders.c_str());
         return;
     }
-    Entry(&WINGCREATEDC, "WinGCreateDC");
-    Entry(&WINGRECOMMENDDIBFORMAT, "WinGRecommendDIBFormat");
-    Entry(&WINGCREATEBITMAP, "WinGCreateBitmap");
-    Entry(&WINGGETDIBPOINTER, "WinGGetDIBPointer");
-    Entry(&WINGGETDIBCOLORTABLE, "WinGGetDIBColorTable");
-    Entry(&WINGSETDIBCOLORTABLE, "WinGSetDIBColorTable");
-    Entry(&WINGCREATEHALFTONEPALETTE, "WinGCreateHalftonePalette");
-    Entry(&WINGCREATEHALFTONEBRUSH, "WinGCreateHalftoneBrush");
-    Entry(&WINGBITBLT, "WinGBitBlt");
-    Entry(&WINGSTRETCHBLT, "WinGStretchBlt");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEDC, "WinGCreateDC");
+    LookUpEntry(GWINGINSTANCE, &WINGRECOMMENDDIBFORMAT, "WinGRecommendDIBFormat");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEBITMAP, "WinGCreateBitmap");
+    LookUpEntry(GWINGINSTANCE, &WINGGETDIBPOINTER, "WinGGetDIBPointer");
+    LookUpEntry(GWINGINSTANCE, &WINGGETDIBCOLORTABLE, "WinGGetDIBColorTable");
+    LookUpEntry(GWINGINSTANCE, &WINGSETDIBCOLORTABLE, "WinGSetDIBColorTable");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEHALFTONEPALETTE, "WinGCreateHalftonePalette");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEHALFTONEBRUSH, "WinGCreateHalftoneBrush");
+    LookUpEntry(GWINGINSTANCE, &WINGBITBLT, "WinGBitBlt");
+    LookUpEntry(GWINGINSTANCE, &WINGSTRETCHBLT, "WinGStretchBlt");
 }
 
 void FREEWING() {
@@ -138,5 +137,6 @@ void MSINITSYSTEM() {
 void MSCLOSESYSTEM() {
     FREEOPENWINDOWS();
     WINGDISPOSE();
+    MSSOUNDCLOSE();
     if (GHEDITBOXHEAP) GHEDITBOXHEAP = GlobalFree(GHEDITBOXHEAP);
 }

@@ -16,7 +16,7 @@ struct Contexts {
     int colorsSetting = 0; // 0: not read yet, else 8 or 24
 };
 
-Contexts& C() {
+Contexts& ContextTable() {
     // Never destroyed: objects of other modules release drawing objects at exit.
     static Contexts* c = new Contexts;
     return *c;
@@ -157,7 +157,7 @@ std::vector<RECT> ClipTo(const Target& t, const RECT& r) {
 }
 
 void ResetContexts() {
-    C().colorsSetting = 0;
+    ContextTable().colorsSetting = 0;
 }
 
 } // namespace platform::gdi
@@ -168,7 +168,7 @@ using namespace platform::gdi;
 namespace platform {
 
 bool GdiPaletteDevice() {
-    Contexts& c = C();
+    Contexts& c = ContextTable();
     if (!c.colorsSetting) {
         const char* v = getenv("ZOMRA_COLORS");
         c.colorsSetting = v && strcmp(v, "24") == 0 ? 24 : 8;

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform {

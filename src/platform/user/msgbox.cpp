@@ -316,7 +316,7 @@ using namespace platform::wm;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     EnsureMessageBoxClasses();
-    State& s = S();
+    State& s = WindowManagerState();
     Wnd* o = TopLevelOf(Find(owner));
     HWND ownerTop = o ? o->hwnd : 0;
     HWND returnTo = s.active;

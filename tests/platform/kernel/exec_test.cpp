@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/kernel/exec.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 #include "tempdir.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
+#include "platform/extensions.h"
 #include "platform/kernel/paths.h"
 #include "tempdir.h"
 

@@ -1,5 +1,6 @@
 // The message box: answers from keys and clicks given while it waits, and the windows it keeps
 // from input while it is up.
+#include "platform/user/wmhost.h"
 #include "wmtest.h"
 
 #include "platform/gdi/gdi.h"

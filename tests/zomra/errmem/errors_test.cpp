@@ -15,6 +15,7 @@
 
 #include "ms/mserror.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "zomra/zomraerr.h"
 
 namespace {
