@@ -272,7 +272,12 @@ int GIFTOPICDATA(const UChar* pGif, size_t size, const char* name, std::vector<U
         }
     }
     if (!found || DGifGetImageDesc(gif) == GIF_ERROR) {
-        LogNamed("Error: GIF Image Block not found - ", name);
+        // The descriptor ends with the minimum code size, which the reader refuses above 8.
+        const bool wideCodes = found && gif->Image.Width > 0 && src.pos > 0 && src.pos <= size &&
+                               pGif[src.pos - 1] > 8;
+        LogNamed(wideCodes ? "Error: GIF minimum code size is not 2 to 8 - "
+                           : "Error: GIF Image Block not found - ",
+                 name);
         DGifCloseFile(gif, &err);
         return 0;
     }
@@ -286,6 +291,12 @@ int GIFTOPICDATA(const UChar* pGif, size_t size, const char* name, std::vector<U
     const ColorMapObject* map = gif->SColorMap;
     const unsigned width = unsigned(gif->Image.Width);
     const unsigned height = unsigned(gif->Image.Height);
+    // A picture is loaded into a port, whose sides are positive 16-bit sizes.
+    if (width == 0 || height == 0 || width > kPicMaxSide || height > kPicMaxSide) {
+        LogNamed("Error: GIF image size does not fit a port - ", name);
+        DGifCloseFile(gif, &err);
+        return 0;
+    }
     const unsigned nColors = unsigned(map->ColorCount);
 
     rfPic.reserve(size);
@@ -305,6 +316,12 @@ int GIFTOPICDATA(const UChar* pGif, size_t size, const char* name, std::vector<U
     DGifCloseFile(gif, &err);
     if (!copied) {
         LogNamed("Error: GIF image data is damaged - ", name);
+        rfPic.clear();
+        return 0;
+    }
+    // The decoder starts its codes one bit wider than the pixels, which are 2 to 8 bits.
+    if (codeSize < 2 || codeSize > 8) {
+        LogNamed("Error: GIF minimum code size is not 2 to 8 - ", name);
         rfPic.clear();
         return 0;
     }
