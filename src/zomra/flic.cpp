@@ -307,7 +307,7 @@ void Flic::LoadFrame(int frame, CTable& rfCTab) {
     pFlic = pFlicData;
     for (FrameIndex = 0; FrameIndex < frame; FrameIndex++)
         NextFrame();
-    CTable* pCTab = TableOrNull(rfCTab);
+    CTable* pCTab = TableOrNull(&rfCTab);
     if (CTabChanged && pCTab) {
         pCTab->Fill(palOffset, nColors, colorData);
         CTabChanged = 0;

@@ -105,9 +105,9 @@ std::string Compare(const Image& want, const Image& got) {
 }
 
 // Callers pass a null reference for "no table"; the sanitizers are told that this one is meant.
-__attribute__((no_sanitize("null"))) CTable& NoTable() {
+__attribute__((no_sanitize("null"))) SResult LoadPcxWithoutTable(GRPort& port, int id) {
     CTable* volatile p = nullptr;
-    return *p;
+    return port.LoadPCX(id, 0, 256, *p);
 }
 
 class Loaders : public ::testing::Test {
@@ -390,7 +390,7 @@ TEST_F(Loaders, WithoutATableOnlyThePortChanges) {
     for (int id : {1000, 1001}) {
         FillDistinct(table_);
         GRPort port;
-        ASSERT_EQ(port.LoadPCX(id, 0, 256, NoTable()), SUCCESS);
+        ASSERT_EQ(LoadPcxWithoutTable(port, id), SUCCESS);
         ASSERT_EQ(port.LoadPCX(id, 0, 256, table_), SUCCESS);
         UChar r, g, b, dr, dg, db;
         table_.Get(1, &r, &g, &b);
