@@ -20,10 +20,10 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libzomra${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libzomra-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-# Fonts are looked up by name at run time, so no library names them.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+# Fonts and the MIDI SoundFont are looked up at run time, so no library names them.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, fluid-soundfont-gm")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "libsdl2-dev, libx11-dev, libfreetype-dev, libfontconfig-dev, libpng-dev, libgif-dev, zlib1g-dev, pkg-config")
+    "libsdl2-dev, libsdl2-mixer-dev, libx11-dev, libfreetype-dev, libfontconfig-dev, libpng-dev, libgif-dev, zlib1g-dev, libfluidsynth-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libavutil-dev, libswresample-dev, pkg-config")
 
 set(CPACK_COMPONENT_LAUNCHER_DISPLAY_NAME "Tavrel Launcher")
 set(CPACK_COMPONENT_LAUNCHER_DESCRIPTION "The front-end that installs, starts and describes Tavrel")

@@ -19,8 +19,10 @@ foreach(part ${zomra_parts})
 endforeach()
 list(REMOVE_DUPLICATES zomra_deps)
 
-# The host libraries as pkg-config names, for zomra.pc and for static consumers.
-set(ZOMRA_PC_REQUIRES "sdl2 x11 freetype2 fontconfig libpng libgif zlib")
+# The host libraries as pkg-config names, for static consumers (zomra-static.pc, the CMake
+# package).
+set(ZOMRA_PC_REQUIRES "sdl2 SDL2_mixer x11 freetype2 fontconfig libpng libgif zlib fluidsynth")
+string(APPEND ZOMRA_PC_REQUIRES " libavformat libavcodec libswscale libavutil libswresample")
 set(ZOMRA_PC_LIBS_PRIVATE "${CMAKE_DL_LIBS} -pthread")
 list(TRANSFORM ZOMRA_PC_LIBS_PRIVATE PREPEND "-l" REGEX "^[^-]")
 string(REPLACE ";" " " ZOMRA_PC_LIBS_PRIVATE "${ZOMRA_PC_LIBS_PRIVATE}")
@@ -76,6 +78,9 @@ install(FILES ${PROJECT_BINARY_DIR}/ZOMRAConfig.cmake ${PROJECT_BINARY_DIR}/ZOMR
 
 # The file finds its prefix from where it lies, so that an installation can be moved.
 file(RELATIVE_PATH ZOMRA_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/zomra.pc.in ${PROJECT_BINARY_DIR}/zomra.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/zomra.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-        COMPONENT development)
+# zomra.pc links the shared library; zomra-static.pc the static one, with the host's libraries.
+foreach(pc zomra zomra-static)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+          COMPONENT development)
+endforeach()

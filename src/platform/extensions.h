@@ -29,6 +29,10 @@ void WaitMs(uint32_t ms);
 // queued (then only the display's own wait keeps the poll from spinning).
 void WaitForHostInput();
 
+// Whether the program's windows are real windows on a desktop (not the headless display), so
+// that a person may be watching a terminal rather than the windows.
+bool DisplayShowsHostWindows();
+
 // Lets LoadLibrary open container files; the resource calls and MSOPENRESFILE make sure of it.
 void RegisterResourceModules();
 

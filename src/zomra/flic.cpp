@@ -24,8 +24,6 @@ Screen* PCURSC = nullptr;
 
 namespace {
 
-const UChar kFlicType[] = {'F', 'L', 'I', 'C'};
-const UChar kRectType[] = {'F', 'R', 'R', 'S'};
 constexpr size_t kHeadSize = 128;
 constexpr size_t kFrameHeadSize = 16;
 constexpr size_t kChunkHeadSize = 6;
@@ -155,7 +153,7 @@ void Flic::Init(const char* filename, int pO, int nC) {
 
 void Flic::Init(unsigned ID) {
     Release();
-    UInt hRes = GetRes(kFlicType, UInt(ID));
+    UInt hRes = GetRes(kResFlic, UInt(ID));
     if (!hRes) {
         GUI.Log("Error: FLIC resource not found - ", long(ID));
         return;
@@ -549,7 +547,7 @@ SResult Flic::LoadRectResource() {
                    ? SUCCESS
                    : FAILED;
     }
-    UInt hRes = GetRes(kRectType, UInt(flicID));
+    UInt hRes = GetRes(kResRects, UInt(flicID));
     if (!hRes) return SUCCESS;
     const UChar* p = static_cast<const UChar*>(LockRes(hRes));
     const size_t bytes = p ? size_t(MSGETRSRCSIZE(hRes)) : 0;

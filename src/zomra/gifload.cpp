@@ -9,10 +9,10 @@
 #include "zomra/diskfile.h"
 #include "zomra/picload.h"
 #include "zomra/port.h"
+#include "zomra/rsrc.h"
 
 namespace {
 
-const UChar kGifType[] = {'G', 'I', 'F', 'S'};
 const char kNotFound[] = "Error: GIF resource not found - ";
 const char kNoBlock[] = "Error: GIF Image Block not found - ";
 
@@ -46,7 +46,7 @@ size_t FindImage(const UChar* p, size_t at, size_t size) {
 } // namespace
 
 SResult GRPort::LoadGIF(int picID, int palOffset, int numColors, CTable& rfCTab) {
-    return LoadPictureResource(*this, &GRPort::ReadGIF, kGifType, picID, kNotFound, palOffset,
+    return LoadPictureResource(*this, &GRPort::ReadGIF, kResGif, picID, kNotFound, palOffset,
                                numColors, TableOrNull(&rfCTab));
 }
 

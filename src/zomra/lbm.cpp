@@ -8,10 +8,10 @@
 #include "zomra/color.h"
 #include "zomra/picload.h"
 #include "zomra/port.h"
+#include "zomra/rsrc.h"
 
 namespace {
 
-const UChar kLbmType[] = {'L', 'B', 'M', 'S'};
 
 // The IFF bitmap header with its fields in the machine's order.
 struct BMHD {
@@ -100,7 +100,7 @@ void AddOffset(UChar* p, size_t n, UChar offset) {
 } // namespace
 
 SResult GRPort::LoadLBM(int picID, int palOffset, int numColors, CTable& rfCTab) {
-    return LoadPictureResource(*this, &GRPort::ReadLBM, kLbmType, picID,
+    return LoadPictureResource(*this, &GRPort::ReadLBM, kResLbm, picID,
                                "Error: LBM resource not found - ", palOffset, numColors,
                                TableOrNull(&rfCTab));
 }

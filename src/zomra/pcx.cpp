@@ -7,10 +7,10 @@
 #include "zomra/color.h"
 #include "zomra/picload.h"
 #include "zomra/port.h"
+#include "zomra/rsrc.h"
 
 namespace {
 
-const UChar kPcxType[] = {'P', 'C', 'X', 'S'};
 constexpr size_t kPcxHeader = 128;
 constexpr size_t kVgaPalette = 768;
 
@@ -82,7 +82,7 @@ const UChar* DECODEPCXRLE(const UChar* p, const UChar* end, UChar* base, size_t 
 } // namespace
 
 SResult GRPort::LoadPCX(int picID, int palOffset, int numColors, CTable& rfCTab) {
-    return LoadPictureResource(*this, &GRPort::ReadPCX, kPcxType, picID,
+    return LoadPictureResource(*this, &GRPort::ReadPCX, kResPcx, picID,
                                "Error: PCX resource not found - ", palOffset, numColors,
                                TableOrNull(&rfCTab));
 }

@@ -12,12 +12,11 @@
 
 namespace {
 
-const UChar kPictureType[] = {'T', 'v', 'P', 'c'};
 
 } // namespace
 
 SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTable& rfCTab) {
-    UInt hRes = GetRes(kPictureType, UInt(PicID));
+    UInt hRes = GetRes(kResPicture, UInt(PicID));
     if (!hRes) {
         GUI.Log("Error: Picture resource not found - ", long(PicID));
         REPORTERROR(ERR_RESOURCENOTFOUND);

@@ -32,7 +32,6 @@ Int* spSVertTable = nullptr;
 
 namespace {
 
-const UChar kSprt[4] = {'S', 'P', 'R', 'T'};
 // hotX, hotY, grossRect, realRect, seeThru and the data size.
 constexpr Long kHeaderSize = 25;
 // No sprite file comes near this; a larger one is damaged rather than a reason to exhaust memory.
@@ -794,7 +793,7 @@ SResult Sprite::Init(unsigned ID, int offset, int count, CTable& rfCTab) {
 }
 
 SResult Sprite::ReadResource(unsigned ID, int offset, int count, CTable* pCTab) {
-    const UInt hRes = GetRes(kSprt, UInt(ID));
+    const UInt hRes = GetRes(kResSprite, UInt(ID));
     if (!hRes) {
         GUI.Log("Error: SPRT resource not found - ", long(ID));
         return FAILED;

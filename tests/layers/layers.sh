@@ -14,6 +14,10 @@ for header in $(grep -ho '#include "ms/[a-z]*\.h"' "$src"/zomra/*.h "$src"/zomra
     while IFS= read -r line; do fail "$header, included by the portable library, includes the platform: $line"; done < <(
         grep -Hn '#include "platform/' "$src/$header")
 done
+# The machine layer reaches the displays, the host input and the window manager's insides only
+# through the platform's calls and platform/extensions.h.
+while IFS= read -r line; do fail "machine layer past the platform's calls: $line"; done < <(
+    grep -HnE '#include "platform/(display/|automation/|user/(hostinput|wmhost|wincore|wm)\.h)' -r "$src/ms")
 while IFS= read -r line; do fail "host header above the platform: $line"; done < <(
     grep -HnE '#include <(SDL|X11/|ft2build|freetype|fontconfig|libav|fluidsynth)' -r "$src/ms" "$src/zomra" "$src/launcher")
 exit $status

@@ -41,7 +41,7 @@ run "$work/window-shared" Window
 echo "-- pkg-config, static"
 # shellcheck disable=SC2046
 c++ -std=c++17 -o "$work/window-static" "$work/src/examples/window/window.cpp" \
-    $(pkg-config --cflags zomra) "$libdir/libzomra.a" $(pkg-config --static --libs-only-l --libs-only-other zomra | sed 's/-lzomra//')
+    $(pkg-config --cflags --libs zomra-static)
 if ldd "$work/window-static" | grep -q libzomra; then
     echo "the static program loads the shared library" >&2
     exit 1

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "ms/mstask.h"
+#include "sounddemo.h"
 #include "platform/entry/entry.h"
+#include "timerpage.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
 #include "zomra/gamewin.h"
@@ -25,6 +27,7 @@ enum : short {
     ID_DISSOLVE,
     ID_KEY,
     ID_PICTURE,
+    ID_SOUND,
 };
 
 const Int kWidth = 504;
@@ -206,6 +209,8 @@ void MakeControls() {
     gKeyButton.SetClick(KeyClicked);
     gKeyButton.SetRClick(KeyRightClicked);
 
+    MakeSoundButton(gWin, ID_SOUND, tagRECT{404, 218, 488, 248}, Report);
+
     tagRECT picture = kPicture;
     gPictureRegion.Init(gWin, ID_PICTURE, picture);
     gPictureRegion.SetEnter(PointerEntered);
@@ -224,6 +229,7 @@ void DemoMain() {
     gWin.SetClose(Quit);
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
+    AddTimerPage(gWin, gColors); // T opens it
     gWin.Center();
     gWin.Redraw();
     gWin.Show(); // also gives the focus to the default control

@@ -3,6 +3,7 @@
 
 #include "global/ticks.h"
 #include "ms/msinit.h"
+#include "ms/pc/winslots.h"
 #include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -86,7 +87,7 @@ UInt MSINITPSEUDOTHREADDAEMON(MrPseudoThread* owner) {
         GUI.Log("Error: Cannot create thread daemon");
         return 0;
     }
-    SetWindowLong(hwnd, 0, LONG_PTR(owner));
+    SetWindowLong(hwnd, kOwnerSlot, LONG_PTR(owner));
     return hwnd;
 }
 
@@ -99,7 +100,7 @@ Int MSCALLTHREAD(UInt hWnd, int slot) {
 }
 
 intptr_t MSMRTHREADPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam) {
-    MrPseudoThread* owner = reinterpret_cast<MrPseudoThread*>(GetWindowLong(hWnd, 0));
+    MrPseudoThread* owner = reinterpret_cast<MrPseudoThread*>(GetWindowLong(hWnd, kOwnerSlot));
     if (!owner || msg != MS_THREADMSG) return DefWindowProc(hWnd, msg, wParam, lParam);
     owner->ThreadEvent(wParam);
     return 0;

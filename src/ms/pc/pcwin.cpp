@@ -6,6 +6,7 @@
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
+#include "ms/pc/winslots.h"
 #include "platform/extensions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -19,10 +20,6 @@ Handle Wins[MS_MAXWINS];
 Int nWins = 0;
 
 namespace {
-
-// Byte offsets of the object slots in the window's extra bytes.
-const int kScreenSlot = 0;
-const int kEventWinSlot = 4;
 
 Screen* ScreenOf(HWND hWnd) {
     return hWnd ? reinterpret_cast<Screen*>(GetWindowLong(hWnd, kScreenSlot)) : nullptr;
@@ -177,6 +174,11 @@ LRESULT AdjustHitTest(HWND hWnd, const MSScreenPort* p, LRESULT area, LPARAM lPa
 
 MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, Int h,
                            MSScreenPort* parent) {
+    return MSOPENWINDOWOFCLASS("MSWindowClass", title, style, x, y, w, h, parent);
+}
+
+MSScreenPort* MSOPENWINDOWOFCLASS(const char* className, const char* title, Int style, Int x, Int y,
+                                  Int w, Int h, MSScreenPort* parent) {
     Handle hScreen = MSALLOCATEHANDLE(sizeof(MSScreenPort));
     MSScreenPort* p = static_cast<MSScreenPort*>(MSHLOCK(hScreen));
     if (!p) return nullptr;
@@ -227,8 +229,8 @@ MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, In
     int cw = w == -1 ? CW_USEDEFAULT : w + fx;
     // One pixel less than the plain sum: the caption's last line is the frame's top line.
     int ch = h == -1 ? CW_USEDEFAULT : h + caption + fy - 1;
-    HWND hWnd = CreateWindow("MSWindowClass", title, ws, cx, cy, cw, ch, parent ? parent->hWnd : 0,
-                             0, GHCURINSTANCE, nullptr);
+    HWND hWnd = CreateWindow(className, title, ws, cx, cy, cw, ch, parent ? parent->hWnd : 0, 0,
+                             GHCURINSTANCE, nullptr);
 
     p->hWnd = hWnd;
     AddWin(hWnd);

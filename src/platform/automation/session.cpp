@@ -18,6 +18,7 @@
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 

@@ -60,6 +60,10 @@ void WaitForHostInput() {
     display.PollInput();
 }
 
+bool DisplayShowsHostWindows() {
+    return CurrentDisplay().Caps() & DISPLAY_HOST_WINDOWS;
+}
+
 Display& CurrentDisplay() {
     if (!gDisplay) gDisplay = kHeadlessBootstrap.create();
     return *gDisplay;

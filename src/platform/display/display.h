@@ -70,6 +70,10 @@ class Display {
     // The hardware palette changed: show every shown window again through the new colours.
     virtual void PaletteChanged() {}
 
+    // The host screen and its work area (the screen without panels) in platform pixels; false for
+    // a display that keeps the platform's own fixed desktop.
+    virtual bool HostScreen(RECT* /*screen*/, RECT* /*work*/) const { return false; }
+
     // Feed waiting host input into the window manager; never blocks.
     virtual void PollInput() = 0;
     // Block until host input arrives, Wake is called or `timeoutMs` passed (UINT32_MAX: no limit).
@@ -81,6 +85,13 @@ class Display {
         return false;
     }
     virtual void ActivateHostWindow(uint32_t /*hostId*/) {}
+    // The host's clipboard, as UTF-8 text. A backend without one keeps the text itself, so that
+    // copy and paste still work within the program.
+    virtual void SetClipboardText(const std::string& utf8) { clipboard_ = utf8; }
+    virtual std::string GetClipboardText() { return clipboard_; }
+
+  private:
+    std::string clipboard_;
 };
 
 // The display in use; the headless one unless SetDisplay chose another.

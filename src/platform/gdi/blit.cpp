@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/draw.h"
+#include "global/byteorder.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
 
@@ -627,7 +628,7 @@ HBITMAP CreateBitmapFromDIBData(const void* data, DWORD size) {
     DWORD offBits = 0;
     if (p[0] == 'B' && p[1] == 'M') {
         if (size < 14 + 40) return 0;
-        offBits = p[10] | (p[11] << 8) | (p[12] << 16) | ((DWORD)p[13] << 24);
+        offBits = ReadPCLong(p + 10);
         p += 14;
         size -= 14;
         offBits = offBits >= 14 ? offBits - 14 : 0;

@@ -132,17 +132,7 @@ std::vector<Candidate> Candidates(const char* name) {
         return out;
     }
     std::vector<std::pair<std::string, bool>> dirs;
-    dirs.push_back({platform::ProgramDir(), true});
-    // An installed program keeps its modules in lib/zomra beside its bin folder.
-    dirs.push_back({platform::ProgramDir() + "/../lib/zomra", true});
-    // A program built against the library elsewhere takes the library's own modules: beside the
-    // shared library (lib/zomra, also from a multiarch lib/<triplet>), or where it was installed.
-    if (std::string lib = LibraryDir(); !lib.empty() && lib != platform::ProgramDir()) {
-        dirs.push_back({lib + "/zomra", true});
-        dirs.push_back({lib + "/../zomra", true});
-    }
-    dirs.push_back({ZOMRA_LIBRARY_MODULE_DIR, true});
-    for (const std::string& dir : platform::SplitPathList(getenv("ZOMRA_MODULES")))
+    for (const std::string& dir : platform::SharedObjectFolders())
         dirs.push_back({dir, true});
     dirs.push_back({platform::HostCwd(), false});
     dirs.push_back({platform::WindowsDir(), false});
@@ -211,6 +201,21 @@ void SetModuleObject(HMODULE h, const ModuleKind* kind, void* object) {
 HINSTANCE ProgramInstance() {
     std::lock_guard<std::mutex> lock(gMutex);
     return ProgramInstanceLocked();
+}
+
+std::vector<std::string> SharedObjectFolders() {
+    // An installed program keeps its modules in lib/zomra beside its bin folder.
+    std::vector<std::string> dirs = {ProgramDir(), ProgramDir() + "/../lib/zomra"};
+    // A program built against the library elsewhere takes the library's own modules: beside the
+    // shared library (lib/zomra, also from a multiarch lib/<triplet>), or where it was installed.
+    if (std::string lib = LibraryDir(); !lib.empty() && lib != ProgramDir()) {
+        dirs.push_back(lib + "/zomra");
+        dirs.push_back(lib + "/../zomra");
+    }
+    dirs.push_back(ZOMRA_LIBRARY_MODULE_DIR);
+    for (const std::string& dir : SplitPathList(getenv("ZOMRA_MODULES")))
+        dirs.push_back(dir);
+    return dirs;
 }
 
 } // namespace platform

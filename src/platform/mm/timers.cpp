@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/prctl.h>
 #include <thread>
 #include <vector>
 
@@ -46,7 +47,7 @@ struct Service {
 };
 
 // Never destroyed: the thread may still sleep in it while the program's statics go away.
-Service& S() {
+Service& TimerService() {
     static Service* s = new Service;
     return *s;
 }
@@ -96,7 +97,9 @@ void Run(const Timer& t) {
 }
 
 void ThreadMain() {
-    Service& s = S();
+    // The host may add a slack to every sleep; callbacks should come when they are due.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    Service& s = TimerService();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
         Timer* t = First(s, false);
@@ -122,7 +125,7 @@ void ThreadMain() {
 }
 
 uint32_t VirtualNextDue(void*) {
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     Timer* t = First(s, true);
     return t ? t->dueMs : UINT32_MAX;
@@ -130,7 +133,7 @@ uint32_t VirtualNextDue(void*) {
 
 // One timer at a time, so that the clock keeps the due order across all its sources.
 void VirtualFire(void*, uint32_t now) {
-    Service& s = S();
+    Service& s = TimerService();
     Timer fired;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -146,7 +149,7 @@ void VirtualFire(void*, uint32_t now) {
 UINT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpFunction, DWORD_PTR dwUser, UINT fuEvent) {
     if (uDelay < kPeriodMin || !lpFunction) return 0;
     if (fuEvent != TIME_ONESHOT && fuEvent != TIME_PERIODIC) return 0;
-    Service& s = S();
+    Service& s = TimerService();
     bool onVirtual = platform::ClockIsVirtual();
     UINT id;
     {
@@ -181,7 +184,7 @@ UINT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpFunction, DWORD_PTR dwUser
 }
 
 MMRESULT timeKillEvent(UINT uTimerID) {
-    Service& s = S();
+    Service& s = TimerService();
     std::unique_lock<std::mutex> lock(s.mutex);
     auto it = std::find_if(s.timers.begin(), s.timers.end(),
                            [uTimerID](const Timer& t) { return t.id == uTimerID; });
@@ -203,14 +206,14 @@ MMRESULT timeKillEvent(UINT uTimerID) {
 
 MMRESULT timeBeginPeriod(UINT uPeriod) {
     if (uPeriod < kPeriodMin || uPeriod > kPeriodMax) return TIMERR_NOCANDO;
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.periods.push_back(uPeriod);
     return TIMERR_NOERROR;
 }
 
 MMRESULT timeEndPeriod(UINT uPeriod) {
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = std::find(s.periods.begin(), s.periods.end(), uPeriod);
     if (it == s.periods.end()) return TIMERR_NOCANDO;
@@ -232,19 +235,19 @@ DWORD timeGetTime() {
 namespace platform {
 
 int MultimediaTimersRunning() {
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     return int(s.timers.size());
 }
 
 int MultimediaPeriodsHeld() {
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     return int(s.periods.size());
 }
 
 void ResetMultimediaTimers() {
-    Service& s = S();
+    Service& s = TimerService();
     std::vector<UINT> ids;
     {
         std::lock_guard<std::mutex> lock(s.mutex);

@@ -101,10 +101,14 @@ using namespace platform::wm;
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Wnd* w = Find(hwnd);
     if (!w) return 0;
-    State& s = S();
+    State& s = WindowManagerState();
     switch (msg) {
     case WM_NCCREATE:
         return TRUE;
+    case WM_MOUSEWHEEL:
+        // A window that does not scroll hands the wheel on to the one it lies in.
+        if (w->IsChild()) return SendMessage(w->parent, msg, wParam, lParam);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

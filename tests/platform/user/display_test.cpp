@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 
 namespace {
 
@@ -50,6 +51,13 @@ class RecordingDisplay : public platform::Display {
         return true;
     }
     void ActivateHostWindow(uint32_t id) override { calls_->emplace_back("host", 0, int(id)); }
+    // A host screen of 1280 × 1024 with a panel of 30 along the top.
+    bool HostScreen(RECT* screen, RECT* work) const override {
+        if (!(caps_ & platform::DISPLAY_HOST_WINDOWS)) return false;
+        *screen = RECT{0, 0, 1280, 1024};
+        *work = RECT{0, 30, 1280, 1024};
+        return true;
+    }
 
   private:
     std::vector<Call>* calls_;
@@ -184,6 +192,67 @@ TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {
     EXPECT_EQ(calls_[0].what, "host");
     EXPECT_EQ(calls_[0].a, 77);
     EXPECT_EQ(GetFocus(), 0); // our own focus is not moved
+}
+
+TEST_F(DisplayTest, WithoutAHostScreenTheDesktopIsTheFixedOne) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    // Windows go where the program puts them, even off the desktop.
+    HWND w = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, -368, -20, 1556, 200);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, -368);
+    EXPECT_EQ(r.top, -20);
+}
+
+TEST_F(HostWindowsTest, TheScreenIsTheHostsAndCaptionsStayWithinReach) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 1024 - 30 - GetSystemMetrics(SM_CYCAPTION));
+    struct Case {
+        int x, y, width; // where the program puts it
+        int left, top;   // where it is shown
+    } cases[] = {
+        {200, 100, 300, 200, 100},    // inside: unchanged
+        {-368, 10, 1556, 0, 30},      // wider than the screen, centred: its left edge shows
+        {1270, 1020, 300, 1232, 976}, // nearly off the right and bottom: a hold remains
+        {-50, -50, 100, 0, 30},       // above the panel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        HWND w = Make(WS_POPUP | WS_CAPTION, c.x, c.y, c.width, 120);
+        ShowWindow(w, SW_SHOWNORMAL);
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
+        MoveWindow(w, c.x, c.y, c.width, 120, TRUE); // the same rule for a shown window
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
+        DestroyWindow(w);
+    }
+    // Where the host (a person dragging) puts a window is the person's choice: the window takes
+    // that place and tells the host nothing else.
+    HWND w = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 300, 120);
+    Pump();
+    calls_.clear();
+    RECT before;
+    GetWindowRect(w, &before);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    const int dx = origin.x - before.left, dy = origin.y - before.top;
+    platform::HostMoved(w, -60 + dx, 700 + dy);
+    RECT after;
+    GetWindowRect(w, &after);
+    EXPECT_EQ(after.left, -60);
+    EXPECT_EQ(after.top, 700);
+    for (const Call& c : calls_) {
+        if (c.what != "show") continue;
+        EXPECT_EQ(c.a, -60 + dx);
+        EXPECT_EQ(c.b, 700 + dy);
+    }
 }
 
 TEST_F(HostWindowsTest, MinimiseWaitsForTheHostAndAnIgnoredRequestChangesNothing) {

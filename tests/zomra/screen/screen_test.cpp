@@ -9,6 +9,7 @@
 #include "ms/mswin.h"
 #include "platform/kernel/clock.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/wmhost.h"
 #include "wintest.h"
 #include "zomra/color.h"
 #include "zomra/eventwin.h"

@@ -4,8 +4,9 @@
 //   activation), presenting through the hardware palette 1:1 or at ZOMRA_SCALE, re-presenting on
 //   palette changes and exposure, mouse and keyboard input, client-drag and client-size hit areas
 //   (WM_NCHITTEST), waiting with Wake and the script's due times, other programs' windows on X11.
-// Not yet: moves and resizes made by the host are not reported to the window manager (the window
-//   keeps its own idea of its position), mouse wheel, cursor shapes, text input through an IME.
+//   The host screen's size and work area as the platform's screen, moves made by the host.
+// Not yet: resizes made by the host are not reported to the window manager, mouse wheel, cursor
+//   shapes, text input through an IME.
 #include <SDL.h>
 #include <algorithm>
 #include <climits>
@@ -22,6 +23,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 
@@ -165,6 +167,19 @@ class SdlDisplay : public Display {
     }
     std::string Session() const override { return session_; }
 
+    bool HostScreen(RECT* screen, RECT* work) const override {
+        SDL_Rect all, usable;
+        if (SDL_GetDisplayBounds(0, &all) != 0) return false;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = all;
+        auto platformRect = [this](const SDL_Rect& r) {
+            return RECT{int16_t(r.x / scale_), int16_t(r.y / scale_), int16_t((r.x + r.w) / scale_),
+                        int16_t((r.y + r.h) / scale_)};
+        };
+        *screen = platformRect(all);
+        *work = platformRect(usable);
+        return true;
+    }
+
     void ShowWindow(const HostWindowDesc& desc) override {
         HostWindow& w = windows_[desc.hwnd];
         if (desc.title) w.title = desc.title;
@@ -267,6 +282,15 @@ class SdlDisplay : public Display {
             RECT all = {0, 0, int16_t(s->width), int16_t(s->height)};
             Present(hwnd, *s, all);
         }
+    }
+
+    void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    std::string GetClipboardText() override {
+        if (!SDL_HasClipboardText()) return std::string();
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
     }
 
     void PollInput() override {
@@ -382,6 +406,14 @@ class SdlDisplay : public Display {
                                 ev.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (HWND hwnd = FromWindowId(ev.wheel.windowID)) {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                int dy = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                if (dy) HostMouseWheel(hwnd, x / scale_, y / scale_, dy * WHEEL_DELTA);
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (UINT vk = VirtualKey(ev.key.keysym.sym)) HostKey(vk, ev.type == SDL_KEYDOWN);
@@ -418,6 +450,13 @@ class SdlDisplay : public Display {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             HostActivated(hwnd);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            // Known first, so that the window manager's answer does not move the host window.
+            if (w->minimized) break;
+            w->desc.x = ev.data1 / scale_;
+            w->desc.y = ev.data2 / scale_;
+            HostMoved(hwnd, w->desc.x, w->desc.y);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -481,6 +520,7 @@ Display* CreateSdl() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (session.compare(0, 3, "x11") == 0) EndOnLostX11Connection();
     Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent == Uint32(-1)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
