@@ -7,6 +7,7 @@
 #include "sounddemo.h"
 #include "platform/entry/entry.h"
 #include "timerpage.h"
+#include "transitionpage.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
 #include "zomra/gamewin.h"
@@ -230,6 +231,7 @@ void DemoMain() {
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
     AddTimerPage(gWin, gColors); // T opens it
+    AddTransitionPage(gWin);     // P opens it
     gWin.Center();
     gWin.Redraw();
     gWin.Show(); // also gives the focus to the default control
