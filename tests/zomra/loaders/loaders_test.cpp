@@ -236,7 +236,14 @@ TEST_F(Loaders, ColoursAndPixelsLandAtTheOffsetAndNeverPastTheTable) {
         pixels[size_t(k)] = uint8_t(k);
     const std::vector<uint8_t> gif = MakeGif(GifSpec{16, 1, 4, pixels});
     AddResource("GIFS", 700, std::string(gif.begin(), gif.end()));
+    // Zero bytes between the colour table and the first block are passed over.
+    std::string padded(gif.begin(), gif.end());
+    padded.insert(13 + 3 * 16, 3, '\0');
+    AddResource("GIFS", 701, padded);
     OpenResources();
+    GRPort paddedPort;
+    ASSERT_EQ(paddedPort.LoadGIF(701, 0, 256, table_), SUCCESS);
+    EXPECT_EQ(*paddedPort.PixelMap(15, 0), 15);
     struct Case {
         int offset, count;
         int firstFilled, lastFilled; // table entries that take picture colours
