@@ -1,8 +1,9 @@
 // zomra-demo: a small gallery of the library for the people who build on it. One game window
 // holds push buttons in every state, an image button, a hot region, a bevelled frame and a
-// picture that dissolves in; a status line says what each control reported.
+// picture that dissolves in; a status line says what each control and menu reported.
 #include <cstdio>
 
+#include "menus.h"
 #include "ms/mstask.h"
 #include "sounddemo.h"
 #include "platform/entry/entry.h"
@@ -232,6 +233,7 @@ void DemoMain() {
     MakeControls();
     AddTimerPage(gWin, gColors); // T opens it
     AddTransitionPage(gWin);     // P opens it
+    AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();
     gWin.Show(); // also gives the focus to the default control

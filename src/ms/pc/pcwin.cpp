@@ -252,7 +252,8 @@ MSScreenPort* MSCLOSEWINDOW(MSScreenPort* p) {
     if (!p) return nullptr;
     RemoveWin(p->hWnd);
     if (!p->destroyed && p->hWnd) {
-        // No event callback may run for a window that is being taken down.
+        // No event callback may run for a window that is being taken down. Its menu bar comes
+        // off in WM_DESTROY, before the platform would destroy it with the window.
         SetWindowLong(p->hWnd, kEventWinSlot, 0);
         ShowWindow(p->hWnd, SW_HIDE);
         DestroyWindow(p->hWnd);
@@ -496,6 +497,15 @@ void MSSETCENTERTILE(MSScreenPort* p, GRPort* port) {
     if (p) p->pCenterTile = port;
 }
 
+void MSSETMENU(MSScreenPort* p, UInt hMenu) {
+    if (!p || !p->hWnd) return;
+    // Measured before the bar changes, so that setting a menu twice or taking it off does not
+    // grow the window.
+    Int height = MSWINHEIGHT(p);
+    SetMenu(p->hWnd, hMenu);
+    MSSIZEWINDOW(p, MSWINWIDTH(p), height);
+}
+
 void MSASSIGNPAL(MSScreenPort* p, Handle hPal) {
     if (!p || GPALETTEDEV != 1) return;
     p->hCurPal = hPal;
@@ -662,6 +672,8 @@ intptr_t MSWINDOWPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
     if (!p) return DefWindowProc(hWnd, msg, wParam, lParam);
     switch (msg) {
     case WM_DESTROY:
+        // The menu object owns the bar and outlives the window.
+        SetMenu(hWnd, 0);
         p->destroyed = 1;
         if (Attached(p)) {
             MSScreenPort* parent = RecordOf(GetParent(hWnd));
@@ -712,7 +724,10 @@ intptr_t MSWINDOWPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
         break;
     case WM_SYSCOMMAND: {
         UINT command = wParam & 0xFFF0;
-        if ((command == SC_KEYMENU || command == SC_MOUSEMENU) && !(p->style & SWS_CLOSEBOX))
+        // Without a close box there is no system menu to open; a menu bar still opens.
+        bool systemMenu = !GetMenu(hWnd) || (command == SC_KEYMENU && lParam == ' ');
+        if ((command == SC_KEYMENU || command == SC_MOUSEMENU) && systemMenu &&
+            !(p->style & SWS_CLOSEBOX))
             return 0;
         break;
     }

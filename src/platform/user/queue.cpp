@@ -12,9 +12,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/kernel/clock.h"
 #include "global/ticks.h"
 #include "platform/extensions.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/menuimpl.h"
 #include "platform/user/wm.h"
 #include "platform/user/wmhost.h"
 
@@ -250,6 +251,7 @@ uint32_t NextWindowTimerDue() {
 void ResetWindowManager() {
     wm::ResetWindows();
     wm::ResetQueue();
+    wm::ResetMenus();
 }
 
 void PresentWindowChanges() {

@@ -5,7 +5,8 @@
 //   offset), CreateWindow(Ex) with WM_NCCREATE/WM_CREATE/WM_SIZE/WM_MOVE/WM_PARENTNOTIFY,
 //   CW_USEDEFAULT, owners, DestroyWindow (owned windows, then WM_DESTROY parent first and
 //   WM_NCDESTROY children first), subclassing, FindWindow with host-window proxies.
-// Not yet: menus (a menu handle is kept and counted in the layout only), window properties.
+//   A top-level window's menu bar is destroyed with it.
+// Not yet: window properties.
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -473,6 +474,12 @@ BOOL DestroyWindow(HWND hwnd) {
     if ((w = Find(hwnd)) && w->IsChild() && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
         SendMessage(w->parent, WM_PARENTNOTIFY, WM_DESTROY, MAKELPARAM(hwnd, w->id));
     SendDestroy(hwnd);
+    // The bar goes with its window, unless the program took it off first.
+    if ((w = Find(hwnd)) && !w->IsChild() && w->menu) {
+        HMENU menu = w->menu;
+        w->menu = 0;
+        DestroyMenu(menu);
+    }
     Free(hwnd);
     return TRUE;
 }
