@@ -424,3 +424,19 @@ TEST_F(Loaders, GifRowsOfAnInterlacedImageComeInStreamOrder) {
     for (int y = 0; y < 4; y++)
         EXPECT_EQ(*port.PixelMap(0, short(y)), streamRow[y]) << "row " << y;
 }
+
+TEST_F(Loaders, AnIlbmMaskPlaneIsPassedOver) {
+    const Image im = Bands(13, 7, 20);
+    WriteFile(dir_ + "/mask.pbm", "P1\n13 7\n" + std::string(13 * 7, '1'));
+    const std::string ilbm =
+        Convert("ppmtoilbm -maxplanes 8 -maskfile '" + dir_ + "/mask.pbm'", PpmOf(im));
+    ASSERT_GT(ilbm.size(), 30u);
+    ASSERT_EQ(ilbm[29], 1) << "BMHD masking: a mask plane follows the planes";
+    const Image ref = ReadPpm(Convert("ilbmtoppm", ilbm, "bin"));
+    ASSERT_EQ(Compare(im, ref), "");
+    AddResource("LBMS", 1200, ilbm);
+    OpenResources();
+    GRPort port;
+    ASSERT_EQ(port.LoadLBM(1200, 0, 256, table_), SUCCESS);
+    EXPECT_EQ(Compare(ref, Shown(port, table_, 13)), "");
+}
