@@ -25,6 +25,7 @@
 #include "zomra/flic.h"
 #include "zomra/magic.h"
 #include "zomra/rsrc.h"
+#include "zomra/task.h"
 #include "zomra/timer.h"
 
 namespace {
@@ -71,6 +72,20 @@ class BlitCounter {
 };
 
 int gEnds = 0, gLoops = 0;
+
+// How bright the window's pixel (5, 5) is at each turn of a pseudo-thread.
+HWND gSampled = 0;
+std::vector<int> gBrightness;
+Int SampleBrightness() {
+    platform::WindowDrawTarget t;
+    if (gSampled && platform::GetWindowDrawTarget(gSampled, true, &t)) {
+        const UChar index =
+            t.surface->pixels[size_t(t.originY + 5) * t.surface->pitch + t.originX + 5];
+        const UChar* c = platform::GetHardwarePalette().rgb[index];
+        gBrightness.push_back(c[0] + c[1] + c[2]);
+    }
+    return 1;
+}
 void OnEnd() {
     gEnds++;
 }
@@ -306,7 +321,22 @@ TEST_F(MagicTest, DissolvesAndTheFadeEndExactlyOnTheNewPicture) {
     EXPECT_EQ(Wrong(OldAt), 0) << "and comes back";
     Rgb before = Colour(50);
     const uint32_t start = platform::ClockNowMs();
+    gSampled = win.MSScreen()->hWnd;
+    gBrightness.clear();
+    const Int sampler = STARTPSEUDOTHREAD(SampleBrightness);
     win.Fade(10, 230, 16);
+    gSampled = 0; // the turn a stopped task still gets is not the fade's
+    STOPPSEUDOTHREAD(sampler);
+    DoAllTasks();
+    if (GPALETTEDEV == 1) {
+        // The tasks run between the steps of the fade-out: darker each time, black at the end.
+        ASSERT_FALSE(gBrightness.empty());
+        for (size_t i = 1; i < gBrightness.size(); i++)
+            EXPECT_LE(gBrightness[i], gBrightness[i - 1]) << "turn " << i;
+        EXPECT_EQ(gBrightness.back(), 0);
+        EXPECT_GE(gBrightness.size(), 8u) << "a turn between most steps";
+        EXPECT_GT(gBrightness.front(), 0);
+    }
     EXPECT_GE(platform::ClockNowMs() - start, 32u * 1000 / 60) << "one tick per step, both ways";
     EXPECT_TRUE(Colour(50) == before) << "the colours come back";
     EXPECT_EQ(*win.PixelMap(7, 9), NewAt(7, 9)) << "the new picture is in the port";
