@@ -48,7 +48,7 @@ SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTabl
         ReleaseRes(hRes);
         return FAILED;
     }
-    CTable* pCTab = TableOrNull(rfCTab);
+    CTable* pCTab = TableOrNull(&rfCTab);
     if (pCTab)
         pCTab->Fill(Paloffset, short(Min<size_t>(size_t(Max<short>(numColors, 0)), nColors)),
                     const_cast<UChar*>(pRes + kPicHeaderSize));

@@ -9,6 +9,7 @@
 #include "sounddemo.h"
 #include "platform/entry/entry.h"
 #include "timerpage.h"
+#include "transitionpage.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
 #include "zomra/gamewin.h"
@@ -232,6 +233,7 @@ void DemoMain() {
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
     AddTimerPage(gWin, gColors); // T opens it
+    AddTransitionPage(gWin);     // P opens it
     AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();

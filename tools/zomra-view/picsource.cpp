@@ -105,12 +105,22 @@ PicSource ParsePicSource(const std::string& arg) {
     return src;
 }
 
-bool ReadPicture(const PicSource& src, std::vector<UChar>& pic, std::string& why) {
-    std::vector<UChar> bytes;
-    if (!(src.resource ? ReadResource(src, bytes, why) : ReadFile(src.file, bytes, why)))
-        return false;
+bool ReadSource(const PicSource& src, std::vector<UChar>& bytes, std::string& why) {
+    return src.resource ? ReadResource(src, bytes, why) : ReadFile(src.file, bytes, why);
+}
+
+SourceKind KindOf(const std::vector<UChar>& bytes) {
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "FORM", 4) == 0) return SourceKind::Lbm;
+    if (bytes.size() >= 128 && bytes[0] == 10 && bytes[2] == 1) return SourceKind::Pcx;
+    if (bytes.size() >= 128 && bytes[5] == 0xAF && (bytes[4] == 0x11 || bytes[4] == 0x12))
+        return SourceKind::Flic;
+    return SourceKind::Picture;
+}
+
+bool ToPicture(std::vector<UChar>& bytes, const std::string& name, std::vector<UChar>& pic,
+               std::string& why) {
     if (bytes.size() >= 3 && std::memcmp(bytes.data(), "GIF", 3) == 0) {
-        if (!GIFTOPICDATA(bytes.data(), bytes.size(), src.file.c_str(), pic)) {
+        if (!GIFTOPICDATA(bytes.data(), bytes.size(), name.c_str(), pic)) {
             why = "is a GIF that cannot be converted";
             return false;
         }

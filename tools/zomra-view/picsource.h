@@ -23,8 +23,18 @@ struct PicSource {
 // trailing ":TYPE:NUMBER" (a four-character type, a number 0 to 65535) names a resource.
 PicSource ParsePicSource(const std::string& arg);
 
-// The "TvPc" bytes of the picture; false with `why` set when they cannot be had.
-bool ReadPicture(const PicSource& src, std::vector<UChar>& pic, std::string& why);
+// The bytes of the file or resource as they are stored.
+bool ReadSource(const PicSource& src, std::vector<UChar>& bytes, std::string& why);
+
+// What stored bytes hold, by their first bytes: the library loads IFF and PCX pictures and plays
+// FLI and FLC animations itself; everything else is taken for a GIF or a "TvPc" picture.
+enum class SourceKind { Picture, Lbm, Pcx, Flic };
+SourceKind KindOf(const std::vector<UChar>& bytes);
+
+// The "TvPc" picture of stored bytes (a GIF is converted); false with `why` set when the bytes
+// are no such picture.
+bool ToPicture(std::vector<UChar>& bytes, const std::string& name, std::vector<UChar>& pic,
+               std::string& why);
 
 // The size of a picture whose header and palette are all there.
 struct PicLayout {
