@@ -125,6 +125,12 @@ TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
     unsigned long window = 0;
     pid_t launcher = StartLauncher(&window);
     ASSERT_GT(launcher, 0);
+    if (Installed("xprop")) {
+        EXPECT_EQ(Shell("DISPLAY=" + display_ + " xprop -id " + std::to_string(window) +
+                        " _NET_WM_ICON | grep -q 'Icon (32 x 32)'"),
+                  0)
+            << "the host window has no icon";
+    }
 
     EXPECT_EQ(Shell(Xdotool("mousemove --window " + std::to_string(window) + " 40 40 click 1")), 0);
     EXPECT_EQ(Shell(Xdotool("windowfocus --sync " + std::to_string(window) + " key a Escape")), 0);

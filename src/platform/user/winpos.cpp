@@ -127,7 +127,8 @@ void PlaceNormal(Wnd* w, bool activate) {
 void PushIcon(Wnd* w) {
     if (!w->hostShown || !w->cls) return;
     CursorImage image;
-    if (w->cls->icon && GetIconImage(w->cls->icon, &image) && !image.rgba.empty())
+    HICON icon = w->icon ? w->icon : w->cls->icon;
+    if (icon && GetIconImage(icon, &image) && !image.rgba.empty())
         CurrentDisplay().SetIcon(w->hwnd, image.width, image.height, image.rgba.data());
     else
         CurrentDisplay().SetIcon(w->hwnd, 0, 0, nullptr);

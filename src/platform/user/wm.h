@@ -60,6 +60,7 @@ struct Wnd {
     HINSTANCE instance = 0;
     WORD id = 0; // a child's identifier
     HMENU menu = 0;
+    HICON icon = 0; // WM_SETICON's; the class icon where 0
     std::string text;
     HWND parent = 0; // the desktop for top-level windows
     HWND owner = 0;
@@ -165,7 +166,7 @@ void LayoutClient(Wnd* w);
 Box SurfaceBoxFor(const Wnd* w);
 void UpdateSurface(Wnd* w); // size the surface and tell the display what changed
 void HostShowState(Wnd* w); // tell the display whether the window shows
-void PushIcon(Wnd* w);      // the class icon to the display's host window
+void PushIcon(Wnd* w);      // the window's (or its class's) icon to the display's host window
 // Moves a top-level window to where the host put it (outer top-left corner).
 void MoveFromHost(Wnd* w, int x, int y);
 void SetZOrder(Wnd* w, HWND insertAfter);

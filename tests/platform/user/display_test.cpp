@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/wincore.h"
 
@@ -30,6 +31,9 @@ class RecordingDisplay : public platform::Display {
     void HideWindow(HWND h) override { calls_->emplace_back("hide", h); }
     void SetTitle(HWND h, const char* t) override {
         calls_->emplace_back("title", h, 0, 0, 0, 0, t);
+    }
+    void SetIcon(HWND h, int w, int height, const uint32_t* rgba) override {
+        calls_->emplace_back("icon", h, w, height, rgba && w > 0 ? int(rgba[w * height / 2]) : 0);
     }
     void Minimize(HWND h) override { calls_->emplace_back("minimize", h); }
     void Restore(HWND h) override { calls_->emplace_back("restore", h); }
@@ -75,7 +79,7 @@ class DisplayTest : public WindowTest {
     std::vector<std::string> Kinds(HWND h) const {
         std::vector<std::string> out;
         for (const Call& c : calls_)
-            if (c.hwnd == h && c.what != "present") out.push_back(c.what);
+            if (c.hwnd == h && c.what != "present" && c.what != "icon") out.push_back(c.what);
         return out;
     }
     virtual uint32_t Caps() const { return 0; }
@@ -111,6 +115,29 @@ TEST_F(DisplayTest, HostWindowFollowsTheTopLevelWindowsLife) {
     DestroyWindow(w);
     EXPECT_EQ(Kinds(w), (std::vector<std::string>{"show", "title", "minimize", "show", "restore",
                                                   "activate", "hide"}));
+}
+
+TEST_F(DisplayTest, TheHostWindowShowsTheWindowsOwnIconElseItsClasss) {
+    HWND w = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 50);
+    auto icons = [&] {
+        std::vector<Call> out;
+        for (const Call& c : calls_)
+            if (c.hwnd == w && c.what == "icon") out.push_back(c);
+        return out;
+    };
+    ASSERT_EQ(icons().size(), 1u);
+    EXPECT_EQ(icons()[0].a, 0) << "the test class has no icon";
+    calls_.clear();
+    HICON mine = LoadIcon(0, IDI_APPLICATION);
+    EXPECT_EQ(SendMessage(w, WM_SETICON, ICON_BIG, LPARAM(mine)), 0);
+    ASSERT_EQ(icons().size(), 1u);
+    EXPECT_EQ(icons()[0].a, 32);
+    EXPECT_EQ(icons()[0].b, 32);
+    EXPECT_EQ(HICON(SendMessage(w, WM_GETICON, ICON_BIG, 0)), mine);
+    calls_.clear();
+    EXPECT_EQ(HICON(SendMessage(w, WM_SETICON, ICON_BIG, 0)), mine);
+    ASSERT_EQ(icons().size(), 1u);
+    EXPECT_EQ(icons()[0].a, 0);
 }
 
 TEST_F(DisplayTest, ChangedPixelsArePresentedAfterPaintingAndBeforeWaiting) {
