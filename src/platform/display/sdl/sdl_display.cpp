@@ -142,6 +142,9 @@ struct HostWindow {
     HostWindowDesc desc;
     std::string title;
     bool minimized = false;
+    // Per window: on the true-colour display each may show through its own colour table.
+    IndexedConverter converter;
+    IndexedConverter scratchConverter;
 };
 
 struct Icon {
@@ -257,8 +260,8 @@ class SdlDisplay : public Display {
         int bottom = std::min({int(dirty.bottom), surface.height, target->h / scale_});
         if (left >= right || top >= bottom) return;
         SDL_PixelFormat* fmt = target->format;
-        converter_.Update(
-            GetHardwarePalette(), fmt->format,
+        w->converter.Update(
+            SurfacePalette(surface), fmt->format,
             [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
         const uint8_t* src = surface.pixels.data() + size_t(top) * surface.pitch + left;
         int w8 = right - left, h8 = bottom - top;
@@ -266,9 +269,10 @@ class SdlDisplay : public Display {
         if (fmt->BytesPerPixel == 4) {
             uint8_t* dst = static_cast<uint8_t*>(target->pixels) +
                            size_t(top) * scale_ * target->pitch + size_t(left) * scale_ * 4;
-            converter_.Convert(src, surface.pitch, dst, target->pitch, w8, h8, scale_);
+            w->converter.Convert(src, surface.pitch, dst, target->pitch, w8, h8, scale_);
         } else {
-            ConvertThroughScratch(src, surface.pitch, target, left, top, w8, h8);
+            ConvertThroughScratch(*w, SurfacePalette(surface), src, surface.pitch, target, left,
+                                  top, w8, h8);
         }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         SDL_Rect r = {left * scale_, top * scale_, w8 * scale_, h8 * scale_};
@@ -351,18 +355,18 @@ class SdlDisplay : public Display {
     }
 
     // Window surfaces that are not 32 bits wide are rare; they get a 32-bit row first.
-    void ConvertThroughScratch(const uint8_t* src, int srcPitch, SDL_Surface* target, int left,
-                               int top, int w, int h) {
+    void ConvertThroughScratch(HostWindow& hw, const HardwarePalette& colors, const uint8_t* src,
+                               int srcPitch, SDL_Surface* target, int left, int top, int w, int h) {
         SDL_PixelFormat* fmt = target->format;
-        scratchConverter_.Update(GetHardwarePalette(), SDL_PIXELFORMAT_ARGB8888,
-                                 [](uint8_t r, uint8_t g, uint8_t b) {
-                                     return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-                                 });
+        hw.scratchConverter.Update(
+            colors, SDL_PIXELFORMAT_ARGB8888, [](uint8_t r, uint8_t g, uint8_t b) {
+                return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+            });
         int rowBytes = w * scale_ * 4;
         scratch_.resize(size_t(rowBytes) * scale_);
         for (int y = 0; y < h; y++) {
-            scratchConverter_.Convert(src + size_t(y) * srcPitch, srcPitch, scratch_.data(),
-                                      rowBytes, w, 1, scale_);
+            hw.scratchConverter.Convert(src + size_t(y) * srcPitch, srcPitch, scratch_.data(),
+                                        rowBytes, w, 1, scale_);
             uint8_t* dst = static_cast<uint8_t*>(target->pixels) +
                            size_t(top + y) * scale_ * target->pitch +
                            size_t(left) * scale_ * fmt->BytesPerPixel;
@@ -455,8 +459,6 @@ class SdlDisplay : public Display {
     std::string session_;
     std::map<HWND, HostWindow> windows_; // shown windows
     std::map<HWND, Icon> icons_;
-    IndexedConverter converter_;
-    IndexedConverter scratchConverter_;
     std::vector<uint8_t> scratch_;
 };
 
