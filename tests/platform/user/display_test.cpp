@@ -236,6 +236,70 @@ TEST_F(HostWindowsTest, TheScreenIsTheHostsAndCaptionsStayWithinReach) {
     }
 }
 
+// A window that paints itself while minimised, in a colour the test chooses.
+COLORREF gIconColour = RGB(255, 0, 0);
+LRESULT PaintsWhenMinimised(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT && IsIconic(hwnd)) {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(gIconColour);
+        FillRect(hdc, &ps.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(HostWindowsTest, WithoutAnIconTheHostShowsWhatTheMinimisedWindowPaints) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PaintsWhenMinimised;
+    wc.lpszClassName = "PaintsItsIcon";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = CreateWindow("PaintsItsIcon", "game", WS_POPUP | WS_CAPTION | WS_MINIMIZEBOX, 10, 40,
+                          200, 150, 0, 0, 0, nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
+    Pump();
+    auto lastIcon = [&]() -> const Call* {
+        const Call* found = nullptr;
+        for (const Call& c : calls_)
+            if (c.hwnd == w && c.what == "icon") found = &c;
+        return found;
+    };
+    calls_.clear();
+    ShowWindow(w, SW_MINIMIZE);
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    platform::PresentWindowChanges();
+    ASSERT_TRUE(IsIconic(w));
+    const Call* icon = lastIcon();
+    ASSERT_TRUE(icon) << "no icon reached the host";
+    EXPECT_EQ(icon->a, 32);
+    EXPECT_EQ(icon->b, 32);
+    EXPECT_EQ(uint32_t(icon->c), 0xFF0000FFu) << "opaque red, bytes in memory order";
+    // What the window shows while minimised changes: the host icon follows.
+    calls_.clear();
+    gIconColour = RGB(0, 0, 255);
+    InvalidateRect(w, nullptr, FALSE);
+    Pump();
+    platform::PresentWindowChanges();
+    ASSERT_TRUE((icon = lastIcon()));
+    EXPECT_EQ(uint32_t(icon->c), 0xFFFF0000u);
+    gIconColour = RGB(255, 0, 0);
+    // A window with an icon of its own keeps that one.
+    calls_.clear();
+    ShowWindow(w, SW_RESTORE);
+    SendMessage(w, WM_SETICON, ICON_BIG, LPARAM(LoadIcon(0, IDI_APPLICATION)));
+    ShowWindow(w, SW_MINIMIZE);
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    platform::PresentWindowChanges();
+    ASSERT_TRUE((icon = lastIcon()));
+    EXPECT_NE(uint32_t(icon->c), 0xFF0000FFu);
+    DestroyWindow(w);
+    UnregisterClass("PaintsItsIcon", 0);
+}
+
 TEST_F(HostWindowsTest, MinimiseWaitsForTheHostAndAnIgnoredRequestChangesNothing) {
     HWND w =
         Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 100, 100, 200, 150);
