@@ -1,10 +1,12 @@
 // The SDL display: one native window per shown top-level window, decorated by the host.
 //
 // Implements: windows (title, icon, position, size, minimise/restore both ways, close box,
-//   activation), presenting through the hardware palette 1:1 or at ZOMRA_SCALE, re-presenting on
-//   palette changes and exposure, mouse and keyboard input, client-drag and client-size hit areas
-//   (WM_NCHITTEST), waiting with Wake and the script's due times, other programs' windows on X11.
-//   The host screen's size and work area as the platform's screen, moves made by the host.
+//   activation), presenting through each window's colour table 1:1 or at ZOMRA_SCALE (lowered
+//   to what leaves an 800 x 600 work area), re-presenting on palette changes and exposure, mouse
+//   and keyboard input, client-drag and client-size hit areas (WM_NCHITTEST), waiting with Wake
+//   and the script's due times, other programs' windows on X11, the host screen's size and work
+//   area as the platform's screen, moves made by the host, only desktop drivers (X11, Wayland)
+//   unless another is asked for by name.
 // Not yet: resizes made by the host are not reported to the window manager, mouse wheel, cursor
 //   shapes, text input through an IME.
 #include <SDL.h>
@@ -135,6 +137,20 @@ int ScaleFromEnvironment() {
         return 1;
     }
     return int(scale);
+}
+
+// The programs were made for a desktop of at least 800 × 600: a zoom that leaves less of the host's
+// work area would put their windows off the screen.
+int FittingScale(int wanted) {
+    SDL_Rect work;
+    if (wanted <= 1 || SDL_GetDisplayUsableBounds(0, &work) != 0) return wanted;
+    int scale = wanted;
+    while (scale > 1 && (work.w / scale < 800 || work.h / scale < 600))
+        scale--;
+    if (scale != wanted)
+        fprintf(stderr, "ZOMRA_SCALE: a zoom of %d does not fit the %d x %d work area; using %d\n",
+                wanted, work.w, work.h, scale);
+    return scale;
 }
 
 struct HostWindow {
@@ -512,7 +528,7 @@ Display* CreateSdl() {
         return nullptr;
     }
     SDL_StopTextInput();
-    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent, session);
+    return new SdlDisplay(FittingScale(ScaleFromEnvironment()), wakeEvent, session);
 }
 
 } // namespace
