@@ -528,7 +528,10 @@ Display* CreateSdl() {
         return nullptr;
     }
     SDL_StopTextInput();
-    return new SdlDisplay(FittingScale(ScaleFromEnvironment()), wakeEvent, session);
+    // A driver asked for by name (a test's) keeps the zoom it was given: its screen is made up.
+    bool desktop = session.compare(0, 3, "x11") == 0 || session.compare(0, 7, "wayland") == 0;
+    int scale = ScaleFromEnvironment();
+    return new SdlDisplay(desktop ? FittingScale(scale) : scale, wakeEvent, session);
 }
 
 } // namespace
