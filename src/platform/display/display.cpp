@@ -10,7 +10,7 @@
 #include <strings.h>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
+#include "platform/extensions.h"
 
 namespace platform {
 
@@ -41,8 +41,6 @@ Display* gDisplay = nullptr;
 
 const DisplayBootstrap* const kBootstraps[] = {&kSdlBootstrap, &kHeadlessBootstrap};
 
-const ClockDueSource* gInputSource = nullptr;
-
 } // namespace
 
 HardwarePalette& GetHardwarePalette() {
@@ -62,6 +60,16 @@ uint32_t NextPaletteVersion() {
 void HardwarePaletteChanged() {
     GetHardwarePalette().version = NextPaletteVersion();
     CurrentDisplay().PaletteChanged();
+}
+
+void WaitForHostInput() {
+    Display& display = CurrentDisplay();
+    display.WaitInput(UINT32_MAX);
+    display.PollInput();
+}
+
+bool DisplayShowsHostWindows() {
+    return CurrentDisplay().Caps() & DISPLAY_HOST_WINDOWS;
 }
 
 Display& CurrentDisplay() {
@@ -124,22 +132,6 @@ Display* CreateDisplayFromEnvironment() {
         if (!b->onlyByName)
             if (Display* d = b->create()) return d;
     return CannotOpen("desktop");
-}
-
-void SetDisplayInputSource(const ClockDueSource* source) {
-    gInputSource = source;
-}
-
-uint32_t DisplayInputNextDue() {
-    return gInputSource ? gInputSource->nextDue(gInputSource->ctx) : UINT32_MAX;
-}
-
-bool DisplayInputFireDue() {
-    if (!gInputSource) return false;
-    uint32_t now = ClockNowMs();
-    if (gInputSource->nextDue(gInputSource->ctx) > now) return false;
-    gInputSource->fire(gInputSource->ctx, now);
-    return true;
 }
 
 } // namespace platform

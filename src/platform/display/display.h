@@ -95,6 +95,13 @@ class Display {
         return false;
     }
     virtual void ActivateHostWindow(uint32_t /*hostId*/) {}
+    // The host's clipboard, as UTF-8 text. A backend without one keeps the text itself, so that
+    // copy and paste still work within the program.
+    virtual void SetClipboardText(const std::string& utf8) { clipboard_ = utf8; }
+    virtual std::string GetClipboardText() { return clipboard_; }
+
+  private:
+    std::string clipboard_;
 };
 
 // The display in use; the headless one unless SetDisplay chose another.

@@ -12,8 +12,8 @@ namespace platform {
 
 // Whether another copy of the program named `program` runs for this user in the desktop session
 // `session` (Display::Session; empty: none): the first caller takes a lock in $XDG_RUNTIME_DIR
-// (else /tmp/zomra-<uid>) and holds it until the process ends; programs it starts do not inherit
-// it. False as well when no lock can be made at all.
+// (else /tmp/zomra-UID, UID the user's number) and holds it until the process ends; programs it
+// starts do not inherit it. False as well when no lock can be made at all.
 bool AnotherCopyRuns(const char* program, const std::string& session);
 
 } // namespace platform

@@ -31,14 +31,14 @@ struct SystemPalette {
     int broadcastDepth = 0;
 };
 
-SystemPalette& S() {
+SystemPalette& SystemPaletteState() {
     // Never destroyed: objects of other modules release drawing objects at exit.
     static SystemPalette* s = new SystemPalette;
     return *s;
 }
 
 int StaticCount() {
-    return S().use == SYSPAL_NOSTATIC ? 2 : 20;
+    return SystemPaletteState().use == SYSPAL_NOSTATIC ? 2 : 20;
 }
 
 bool IsStaticSlot(int i) {
@@ -154,7 +154,7 @@ const std::vector<uint8_t>& MapOf(Palette* p) {
     if (p->realized) return p->map;
     uint32_t v = GetHardwarePalette().version;
     if (p->lazyVersion != v || p->map.size() != p->entries.size()) {
-        SystemPalette& s = S();
+        SystemPalette& s = SystemPaletteState();
         p->map.resize(p->entries.size());
         for (size_t i = 0; i < p->entries.size(); ++i) {
             const PALETTEENTRY& e = p->entries[i];
@@ -173,7 +173,7 @@ Palette* SelectedPalette(DC* dc) {
 }
 
 int FreeSlot(int preferred) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     if (preferred >= 0 && preferred < 256 && !s.owner[preferred] && !IsStaticSlot(preferred))
         return preferred;
     for (int i = 0; i < 256; ++i)
@@ -185,7 +185,7 @@ int FreeSlot(int preferred) {
 // slot that is not static; a background palette uses what is left. A slot is reused for an exact
 // colour unless the entry asks for its own slot (PC_NOCOLLAPSE, PC_RESERVED).
 bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     HardwarePalette& hw = GetHardwarePalette();
     bool hwChanged = false;
     for (int i = 0; i < 256; ++i) {
@@ -249,7 +249,7 @@ bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
 // Every entry tagged for animation holds a reserved slot of its own, and no other entry does: the
 // flags may change after the palette was realised (a range tagged while the window shows).
 bool ReservationsHeld(HPALETTE h, const Palette* p) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     if (p->map.size() != p->entries.size()) return false;
     for (size_t i = 0; i < p->entries.size(); ++i) {
         const PALETTEENTRY& e = p->entries[i];
@@ -264,7 +264,7 @@ bool ReservationsHeld(HPALETTE h, const Palette* p) {
 // The foreground palette keeps its slots while nothing changed it: realising it again then
 // changes nothing, which ends the exchange of WM_PALETTECHANGED between windows.
 bool StillRealized(HPALETTE h, Palette* p) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     if (!p->realized || s.foreground != h || !ReservationsHeld(h, p)) return false;
     HardwarePalette& hw = GetHardwarePalette();
     for (size_t i = 0; i < p->entries.size(); ++i) {
@@ -289,7 +289,7 @@ HWND TopLevelOf(HWND hwnd) {
 }
 
 void BroadcastPaletteChanged(HWND source) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     if (s.broadcastDepth > 4) return;
     ++s.broadcastDepth;
     std::vector<HWND> tops;
@@ -313,7 +313,7 @@ UINT RealizeAndTell(HPALETTE h, Palette* p, bool foreground, HWND source) {
 } // namespace
 
 void InitSystemPalette() {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     s = SystemPalette();
     HardwarePalette& hw = GetHardwarePalette();
     for (int i = 10; i < 246; ++i)
@@ -325,11 +325,11 @@ void InitSystemPalette() {
 }
 
 void ResetPalettes() {
-    S() = SystemPalette();
+    SystemPaletteState() = SystemPalette();
 }
 
 void PaletteDeleted(HPALETTE h) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     for (int i = 0; i < 256; ++i)
         if (s.owner[i] == h) {
             s.owner[i] = 0;
@@ -642,7 +642,7 @@ BOOL AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* en
     Palette* p = GetPaletteObj(pal);
     if (!p || p->stock || !entries || start >= p->entries.size()) return FALSE;
     UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     // Entries tagged for animation after the foreground palette was realised get their reserved
     // slots now; otherwise the animation would not show until something realised it again.
     if (platform::GdiPaletteDevice() && p->realized && s.foreground == pal &&
@@ -680,7 +680,7 @@ UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* out)
 
 UINT SetSystemPaletteUse(HDC hdc, UINT use) {
     if (!GetDCObj(hdc) || (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC)) return 0;
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     UINT old = s.use;
     if (old == use) return old;
     s.use = use;
@@ -707,7 +707,7 @@ UINT SetSystemPaletteUse(HDC hdc, UINT use) {
 }
 
 UINT GetSystemPaletteUse(HDC hdc) {
-    return GetDCObj(hdc) ? S().use : 0;
+    return GetDCObj(hdc) ? SystemPaletteState().use : 0;
 }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF color) {

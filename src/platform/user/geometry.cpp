@@ -132,7 +132,7 @@ void Subtract(const Box& a, const Box& b, std::vector<Box>* out) {
 void WindowOrigin(const Wnd* w, int* x, int* y) {
     int ox = w->rect.left, oy = w->rect.top;
     const Wnd* p = FindAny(w->parent);
-    while (p && p->hwnd != S().desktop) {
+    while (p && p->hwnd != WindowManagerState().desktop) {
         ox += p->rect.left + p->client.left;
         oy += p->rect.top + p->client.top;
         p = FindAny(p->parent);
@@ -142,7 +142,7 @@ void WindowOrigin(const Wnd* w, int* x, int* y) {
 }
 
 void ClientOrigin(const Wnd* w, int* x, int* y) {
-    if (w->hwnd == S().desktop) {
+    if (w->hwnd == WindowManagerState().desktop) {
         *x = *y = 0;
         return;
     }
@@ -192,11 +192,11 @@ int GetSystemMetrics(int index) {
 }
 
 UINT GetDoubleClickTime() {
-    return S().doubleClickMs;
+    return WindowManagerState().doubleClickMs;
 }
 
 void SetDoubleClickTime(UINT ms) {
-    S().doubleClickMs = ms ? ms : 500;
+    WindowManagerState().doubleClickMs = ms ? ms : 500;
 }
 
 COLORREF GetSysColor(int index) {

@@ -87,7 +87,7 @@ void PlaceMinimized(Wnd* w, bool activate) {
     w = Find(hwnd);
     if (!w) return;
     if (PaintsItsIcon(w)) Invalidate(w, nullptr, true, false);
-    State& s = S();
+    State& s = WindowManagerState();
     // A minimised window keeps no keyboard focus: its keys arrive as system keys.
     if (s.focus && IsDescendant(hwnd, s.focus)) SetFocus(0);
     if (!activate && s.active == hwnd) ActivateWindow(NextActivatable(hwnd), WA_ACTIVE, false);
@@ -284,7 +284,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (hiding) WindowGoingAway(w);
     if (!(w = Find(hwnd))) return TRUE;
     if (IsTopLevel(w) && nowVisible && !(flags & SWP_NOACTIVATE) && !(w->style & WS_DISABLED) &&
-        S().active != hwnd)
+        WindowManagerState().active != hwnd)
         ActivateWindow(hwnd, WA_ACTIVE, false);
     if (!(w = Find(hwnd))) return TRUE;
 

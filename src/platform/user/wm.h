@@ -118,6 +118,10 @@ struct KeyState {
 
 struct State {
     std::unordered_map<HWND, std::unique_ptr<Wnd>> windows;
+    // The window found last: messages come to the same window in runs, and a look-up in the map
+    // costs as much as the rest of dispatching one. Forgotten when that window goes.
+    HWND lastFound = 0;
+    Wnd* lastFoundWnd = nullptr;
     std::vector<std::unique_ptr<WndClass>> classes;
     HWND desktop = 0;
     HWND nextHandle = 0x0020;
@@ -147,7 +151,7 @@ struct State {
     int defaultPlace = 0; // CW_USEDEFAULT cascade
 };
 
-State& S();
+State& WindowManagerState();
 Wnd* Find(HWND hwnd);    // null for 0, the desktop and handles that name no window
 Wnd* FindAny(HWND hwnd); // also the desktop
 Wnd* Desktop();
@@ -207,12 +211,13 @@ void KillWindowTimers(HWND hwnd);
 // Something that can make a message happened on the program's thread (a new update area).
 void NoteArrival();
 // Raw input queued by hostinput (translated when the program looks at the queue).
-enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE, RAW_MINIMIZED };
+enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE, RAW_MINIMIZED, RAW_WHEEL };
 struct RawInput {
     RawKind kind;
     HWND top = 0;
     int x = 0, y = 0; // desktop
     int button = 0;   // 0 left, 1 right, 2 middle
+    int delta = 0;    // the wheel's turn
     bool down = false;
     UINT vk = 0;
     bool repeat = false;

@@ -1,13 +1,15 @@
 // What the window manager tells the display: host windows shown, moved, retitled, minimised,
 // restored, activated and hidden, changed pixels presented in batches, and host windows of other
-// programs found by class.
+// programs found by class; a whole frame copied to a window presents only what changed in it.
 #include "wmtest.h"
 
 #include <string>
 
+#include "platform/extensions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 
 namespace {
 
@@ -159,6 +161,49 @@ TEST_F(DisplayTest, ChangedPixelsArePresentedAfterPaintingAndBeforeWaiting) {
     calls_.clear();
     platform::PresentWindowChanges(); // nothing new
     EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(DisplayTest, AWholeFrameCopiedToAWindowPresentsOnlyThePixelsThatChanged) {
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 50);
+    Pump();
+    HDC screen = GetDC(w);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 50);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    RECT all{0, 0, 100, 50};
+    FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
+    platform::PresentWindowChanges();
+    struct Case {
+        RECT changed; // drawn black into the white frame before it is copied whole
+        RECT presented;
+    };
+    // Both ends of a row, since the changed columns are searched from either side.
+    const Case cases[] = {
+        {{30, 10, 40, 20}, {30, 10, 40, 20}},   {{0, 0, 1, 1}, {0, 0, 1, 1}},
+        {{99, 49, 100, 50}, {99, 49, 100, 50}}, {{0, 5, 100, 6}, {0, 5, 100, 6}},
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.changed.left << "," << c.changed.top);
+        FillRect(mem, &c.changed, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        calls_.clear();
+        BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
+        platform::PresentWindowChanges();
+        if (c.presented.right == 0) {
+            EXPECT_TRUE(calls_.empty());
+            continue;
+        }
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_EQ(calls_[0].a, c.presented.left);
+        EXPECT_EQ(calls_[0].b, c.presented.top);
+        EXPECT_EQ(calls_[0].c, c.presented.right);
+        EXPECT_EQ(calls_[0].d, c.presented.bottom);
+    }
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(w, screen);
 }
 
 TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {

@@ -7,8 +7,8 @@
 #include "graftest.h"
 #include "ms/msinit.h"
 #include "platform/display/display.h"
-#include "platform/user/hostinput.h"
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 #include "zomra/screen.h"
 
 namespace {

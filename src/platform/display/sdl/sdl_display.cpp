@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
 #include "platform/display/sdl/convert.h"
 #include "platform/display/sdl/hostwindows.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 
@@ -304,6 +304,15 @@ class SdlDisplay : public Display {
         }
     }
 
+    void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+    std::string GetClipboardText() override {
+        if (!SDL_HasClipboardText()) return std::string();
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+
     void PollInput() override {
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
@@ -320,7 +329,7 @@ class SdlDisplay : public Display {
         const uint64_t kNever = UINT64_MAX;
         uint32_t now = ClockNowMs();
         uint64_t until = timeoutMs == UINT32_MAX ? kNever : uint64_t(now) + timeoutMs;
-        uint32_t due = DisplayInputNextDue();
+        uint32_t due = ClockNextDue();
         if (due != UINT32_MAX) until = std::min<uint64_t>(until, std::max(due, now));
         if (until != kNever && ClockIsVirtual()) {
             // Virtual time only moves while nothing is waiting, so it jumps instead of sleeping.
@@ -332,7 +341,7 @@ class SdlDisplay : public Display {
                     : SDL_WaitEventTimeout(&ev, int(std::min<uint64_t>(until - now, INT_MAX)));
             if (got) Handle(ev);
         }
-        DisplayInputFireDue();
+        ClockFireDue();
         PollInput();
     }
 
@@ -417,6 +426,14 @@ class SdlDisplay : public Display {
                                 ev.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (HWND hwnd = FromWindowId(ev.wheel.windowID)) {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                int dy = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                if (dy) HostMouseWheel(hwnd, x / scale_, y / scale_, dy * WHEEL_DELTA);
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (UINT vk = VirtualKey(ev.key.keysym.sym)) HostKey(vk, ev.type == SDL_KEYDOWN);
