@@ -15,7 +15,7 @@ for b in "$build"/bench/*; do
   [ -x "$b" ] && [ -f "$b" ] || continue
   name=$(basename "$b")
   run=("${pin[@]}" "$b")
-  [ "$name" = bench_present ] && run=(xvfb-run -a -s "-screen 0 2560x1600x24" "${run[@]}")
+  [ "$name" = bench_present ] && run=(xvfb-run -a -s "-screen 0 4000x1700x24" "${run[@]}")
   echo "== $name"
   if ! "${run[@]}" --benchmark_min_time=0.2 --benchmark_out="$out/$name.csv" \
     --benchmark_out_format=csv; then
