@@ -9,8 +9,7 @@ std::vector<uint32_t> ShownInWindow(SDL_Window* window, int width, int height) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    // Presents on other connections reach the server in their own time.
-    SDL_Delay(100);
+    // Presents went over SDL's connection too: once it is synced, the server has shown them.
     Display* dpy = info.info.x11.display;
     XSync(dpy, False);
     XImage* image = XGetImage(dpy, info.info.x11.window, 0, 0, unsigned(width), unsigned(height),

@@ -1,6 +1,5 @@
-// What the X server shows in an SDL window, read back from the server: a present that bypasses
-// the window surface is only seen there. Apart from the benchmark, as Xlib's names clash with the
-// library's.
+// What the X server shows in an SDL window, read back from the server: what a user sees, not what
+// a window surface holds. Apart from the benchmark, as Xlib's names clash with the library's.
 #pragma once
 
 #include <SDL.h>
