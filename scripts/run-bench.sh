@@ -49,7 +49,7 @@ awk -F'"' '
       o = ours[rp[k]]
       if (o == "") { printf "%-58s %10s  %-28s %10s %7s  %s\n", rp[k], "-", ra[k], shown(rt[k]), "-", "no ours"; continue }
       r = rt[k] / o
-      verdict = rg[k] == "" ? "(shown)" : (r >= rg[k] ? ">= " rg[k] " met" : ">= " rg[k] " MISSED")
+      verdict = rg[k] == "" ? "(shown)" : (r >= rg[k] + 0 ? ">= " rg[k] " met" : ">= " rg[k] " MISSED")
       printf "%-58s %10s  %-28s %10s %6.2fx  %s\n", rp[k], shown(o), ra[k], shown(rt[k]), r, verdict
     }
   }' "$out"/*.csv
