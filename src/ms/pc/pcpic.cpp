@@ -66,7 +66,6 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
 
     const size_t pad = rowBytes - width;
     UChar* out = pOut;
-
     size_t left = size_t(width) * height;       // pixels still to come
     unsigned rowsAfter = left ? height - 1 : 0; // rows below the current one
     UChar* rowEnd = left ? pOut + width : pOut; // no address past an empty output
