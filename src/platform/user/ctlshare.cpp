@@ -53,6 +53,15 @@ WNDPROC BaseProcOf(HWND hwnd) {
 
 } // namespace wm
 
+void EnsureDialogClasses() {
+    wm::EnsureControlClasses();
+    wm::EnsureMessageBoxClasses();
+}
+
+bool InputCanArrive() {
+    return wm::InputCanArrive();
+}
+
 bool ListControlItems(HWND hwnd, std::vector<std::string>* items, int* selection) {
     WNDPROC base = wm::BaseProcOf(hwnd);
     const bool list = base == wm::ListBoxProc, combo = base == wm::ComboBoxProc;

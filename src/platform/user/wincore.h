@@ -28,6 +28,12 @@ UINT WindowClassStyle(HWND hwnd);
 // false for other windows.
 bool ListControlItems(HWND hwnd, std::vector<std::string>* items, int* selection);
 
+// For modal windows made outside the window manager (the file dialog): the classes they build
+// on (the built-in controls and the message box's buttons), and whether anyone can still give
+// input (a person at a real display, or a session script).
+void EnsureDialogClasses();
+bool InputCanArrive();
+
 // Drawing side: a context for a window clipped to `clip` (client coordinates) — BeginPaint's.
 HDC GdiCreatePaintDC(HWND hwnd, const RECT& clip);
 void GdiReleasePaintDC(HWND hwnd, HDC hdc);
