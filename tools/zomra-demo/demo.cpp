@@ -3,6 +3,7 @@
 // picture that dissolves in; a status line says what each control reported.
 #include <cstdio>
 
+#include "controls_page.h"
 #include "ms/mstask.h"
 #include "platform/entry/entry.h"
 #include "zomra/color.h"
@@ -25,6 +26,7 @@ enum : short {
     ID_DISSOLVE,
     ID_KEY,
     ID_PICTURE,
+    ID_CONTROLS,
 };
 
 const Int kWidth = 504;
@@ -51,7 +53,7 @@ GameWin gWin;
 Font gFont;
 GRPort gTitle; // the picture to dissolve in
 Sprite gKey;
-SButton gHello, gOk, gCancel, gDisabled, gDissolve;
+SButton gHello, gOk, gCancel, gDisabled, gDissolve, gControls;
 SImageButton gKeyButton;
 SRegion gPictureRegion;
 Char gQuit = 0;
@@ -138,6 +140,9 @@ void ButtonClicked(short id) {
         Report("Dissolve was clicked.");
         Dissolve();
         break;
+    case ID_CONTROLS:
+        ShowControlsPage(gWin);
+        break;
     }
 }
 
@@ -211,6 +216,10 @@ void MakeControls() {
     gPictureRegion.SetEnter(PointerEntered);
     gPictureRegion.SetExit(PointerLeft);
     gPictureRegion.SetClick(PictureClicked);
+
+    tagRECT controls = {404, 208, 488, 238};
+    gControls.Init(gWin, ID_CONTROLS, controls, "C~ontrols");
+    gControls.SetClick(ButtonClicked);
 }
 
 void DemoMain() {

@@ -20,7 +20,7 @@ const Box kCancelButton = {348, 94, 488, 124};
 const Box kPicture = {24, 24, 324, 254};
 
 // The controls in the order the demo makes them, which is the order the dump lists them in.
-enum Control { HELLO, OK, CANCEL, DISABLED, DISSOLVE, KEY, PICTURE, NONE };
+enum Control { HELLO, OK, CANCEL, DISABLED, DISSOLVE, KEY, PICTURE, CONTROLS, NONE };
 
 struct Seen {
     int status = -1;
@@ -204,10 +204,11 @@ TEST_F(Demo, TabMovesTheFocusAroundTheButtonsThatCanTakeIt) {
     const Case cases[] = {
         {"", OK}, // the default control
         {"key TAB", CANCEL},
-        {"key TAB\nkey TAB", DISSOLVE},       // past the disabled button
-        {"key TAB\nkey TAB\nkey TAB", HELLO}, // past the image button and the region, round
+        {"key TAB\nkey TAB", DISSOLVE},                // past the disabled button
+        {"key TAB\nkey TAB\nkey TAB", CONTROLS},       // past the image button and the region
+        {"key TAB\nkey TAB\nkey TAB\nkey TAB", HELLO}, // and round
         {Shifted("TAB"), HELLO},
-        {Shifted("TAB") + "\n" + Shifted("TAB"), DISSOLVE},
+        {Shifted("TAB") + "\n" + Shifted("TAB"), CONTROLS},
         {"click 418 109", CANCEL},
         {"click 418 147", OK}, // a disabled button takes nothing
     };
