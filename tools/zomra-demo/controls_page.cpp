@@ -34,7 +34,7 @@ enum : short {
 
 const Int kWidth = 520;
 const Int kHeight = 360;
-const char kMask[] = "Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
+const char kMask[] = "Documents (*.txt;*.md)\0*.txt;*.md\0All files (*.*)\0*.*\0";
 
 CTable gColors;
 DialogWin gPage;

@@ -621,7 +621,12 @@ BOOL Run(OPENFILENAME* ofn, bool saving) {
         AddString(d.types, CB_ADDSTRING, f.description);
     SendMessage(d.types, CB_SETCURSEL, WPARAM(d.filter), 0);
     for (int drv : d.driveList) {
-        std::string label = std::string(1, char('a' + drv - 1)) + ":  " + platform::DriveRoot(drv);
+        // The drive letter and, as its volume label, the name of the host folder it maps to.
+        std::string root = platform::DriveRoot(drv);
+        while (root.size() > 1 && root.back() == '/')
+            root.pop_back();
+        std::string label = std::string(1, char('a' + drv - 1)) + ": [" +
+                            (root == "/" ? root : root.substr(root.rfind('/') + 1)) + "]";
         AddString(d.drives, CB_ADDSTRING, label);
     }
     if (!Refresh(d)) {
