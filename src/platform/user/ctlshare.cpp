@@ -3,6 +3,7 @@
 #include "platform/user/ctlshare.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/user/wincore.h"
 #include "platform/user/wm.h"
@@ -95,9 +96,40 @@ int FontLineHeight(HDC hdc) {
     return 16;
 }
 
+namespace {
+
+// Solid brushes of the few colours the controls paint with, made once: deleting a drawing object
+// costs a walk over every drawing context. A brush that no longer is what it was made as (the
+// drawing services were reset) is made again.
+HBRUSH SolidBrush(COLORREF colour) {
+    struct Kept {
+        COLORREF colour;
+        HBRUSH brush;
+    };
+    static std::vector<Kept> kept;
+    for (Kept& k : kept) {
+        if (k.colour != colour) continue;
+        LOGBRUSH lb{};
+        if (GetObject(k.brush, sizeof lb, &lb) == int(sizeof lb) && lb.lbStyle == BS_SOLID &&
+            lb.lbColor == colour)
+            return k.brush;
+        k.brush = CreateSolidBrush(colour);
+        return k.brush;
+    }
+    if (kept.size() >= 64) return 0;
+    kept.push_back(Kept{colour, CreateSolidBrush(colour)});
+    return kept.back().brush;
+}
+
+} // namespace
+
 void FillBox(HDC hdc, int left, int top, int right, int bottom, COLORREF colour) {
     if (right <= left || bottom <= top) return;
     RECT r{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
+    if (HBRUSH kept = SolidBrush(colour)) {
+        FillRect(hdc, &r, kept);
+        return;
+    }
     HBRUSH b = CreateSolidBrush(colour);
     FillRect(hdc, &r, b);
     DeleteObject(b);
