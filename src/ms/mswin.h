@@ -66,6 +66,9 @@ extern Int nWins;
 // ---- opening and closing -----------------------------------------------------------------
 MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, Int h,
                            MSScreenPort* parent);
+// MSOPENWINDOW with a window class of the caller's choice (movie windows have their own).
+MSScreenPort* MSOPENWINDOWOFCLASS(const char* className, const char* title, Int style, Int x, Int y,
+                                  Int w, Int h, MSScreenPort* parent);
 void MSSCREENINIT(Screen* pScrn, MSScreenPort* p);
 // Returns null, for the caller to store in its pointer.
 MSScreenPort* MSCLOSEWINDOW(MSScreenPort* p);
@@ -111,6 +114,9 @@ void MSSETTILING(MSScreenPort* p, GRPort* port);
 void MSSETNCTILING(MSScreenPort* p, GRPort* port);
 void MSSETCENTERTILE(MSScreenPort* p, GRPort* port);
 void MSASSIGNPAL(MSScreenPort* p, Handle hPal);
+// Attaches the menu bar (0 takes it off) and sizes the window so that its client area keeps the
+// height it had.
+void MSSETMENU(MSScreenPort* p, UInt hMenu);
 void MSSETICON(MSScreenPort* p, UInt ID);
 
 // ---- cursors -----------------------------------------------------------------------------

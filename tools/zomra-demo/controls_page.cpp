@@ -11,6 +11,7 @@
 #include "zomra/control.h"
 #include "zomra/dialog.h"
 #include "zomra/diskfile.h"
+#include "zomra/gamewin.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ SStatic gVolumeLabel, gStatus;
 SScrollBar gVolume;
 SButton gAlert, gOpen, gSave, gClose;
 bool gMade = false;
+GameWin* gMain = nullptr;
+PFKEYEVENT gOtherKeys = nullptr;
 int gEvents = 0;
 
 void Report(const char* what) {
@@ -223,12 +226,24 @@ void Make(Screen& owner) {
     gMade = true;
 }
 
-} // namespace
-
-void ShowControlsPage(Screen& owner) {
-    if (!gMade) Make(owner);
+void OpenPage() {
+    if (!gMade) Make(*gMain);
     gPage.Center();
     gPage.Show();
     gPage.Modal();
     gPage.Hide();
+}
+
+void MainKey(Int key) {
+    if (key == 'C')
+        OpenPage();
+    else if (gOtherKeys)
+        gOtherKeys(key);
+}
+
+} // namespace
+
+void AddControlsPage(GameWin& main) {
+    gMain = &main;
+    gOtherKeys = main.SetKeyDown(MainKey);
 }

@@ -2,7 +2,8 @@
 // scroll-bar controls, static texts, an alert box and the file dialogs.
 #pragma once
 
-class Screen;
+class GameWin;
 
-// Opens the page over `owner` and returns when it is closed.
-void ShowControlsPage(Screen& owner);
+// Lets C in `main` open the page over it (the key callback set before keeps the other keys); the
+// page is modal and closes with Close, Escape or its close box.
+void AddControlsPage(GameWin& main);

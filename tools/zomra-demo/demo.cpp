@@ -1,11 +1,14 @@
 // zomra-demo: a small gallery of the library for the people who build on it. One game window
 // holds push buttons in every state, an image button, a hot region, a bevelled frame and a
-// picture that dissolves in; a status line says what each control reported.
+// picture that dissolves in; a status line says what each control and menu reported.
 #include <cstdio>
 
 #include "controls_page.h"
+#include "menus.h"
 #include "ms/mstask.h"
+#include "sounddemo.h"
 #include "platform/entry/entry.h"
+#include "timerpage.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
 #include "zomra/gamewin.h"
@@ -26,7 +29,7 @@ enum : short {
     ID_DISSOLVE,
     ID_KEY,
     ID_PICTURE,
-    ID_CONTROLS,
+    ID_SOUND,
 };
 
 const Int kWidth = 504;
@@ -53,7 +56,7 @@ GameWin gWin;
 Font gFont;
 GRPort gTitle; // the picture to dissolve in
 Sprite gKey;
-SButton gHello, gOk, gCancel, gDisabled, gDissolve, gControls;
+SButton gHello, gOk, gCancel, gDisabled, gDissolve;
 SImageButton gKeyButton;
 SRegion gPictureRegion;
 Char gQuit = 0;
@@ -140,9 +143,6 @@ void ButtonClicked(short id) {
         Report("Dissolve was clicked.");
         Dissolve();
         break;
-    case ID_CONTROLS:
-        ShowControlsPage(gWin);
-        break;
     }
 }
 
@@ -211,15 +211,13 @@ void MakeControls() {
     gKeyButton.SetClick(KeyClicked);
     gKeyButton.SetRClick(KeyRightClicked);
 
+    MakeSoundButton(gWin, ID_SOUND, tagRECT{404, 218, 488, 248}, Report);
+
     tagRECT picture = kPicture;
     gPictureRegion.Init(gWin, ID_PICTURE, picture);
     gPictureRegion.SetEnter(PointerEntered);
     gPictureRegion.SetExit(PointerLeft);
     gPictureRegion.SetClick(PictureClicked);
-
-    tagRECT controls = {404, 208, 488, 238};
-    gControls.Init(gWin, ID_CONTROLS, controls, "C~ontrols");
-    gControls.SetClick(ButtonClicked);
 }
 
 void DemoMain() {
@@ -233,6 +231,9 @@ void DemoMain() {
     gWin.SetClose(Quit);
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
+    AddTimerPage(gWin, gColors); // T opens it
+    AddControlsPage(gWin);       // C opens it
+    AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();
     gWin.Show(); // also gives the focus to the default control

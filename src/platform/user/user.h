@@ -1,5 +1,5 @@
 // The window manager of the platform: classes, windows, the message queue, input state, focus and
-// activation, painting, timers, cursors, system metrics and the message box.
+// activation, painting, timers, cursors, system metrics, menus and the message box.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -871,3 +871,76 @@ BOOL IsClipboardFormatAvailable(UINT format);
 // when the box could not be made).
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 void MessageBeep(UINT type);
+
+// ---- menus ------------------------------------------------------------------------------------
+// Item flags. MF_BYPOSITION picks an item by its 0-based index (-1 appends where that makes
+// sense); otherwise the number is a command number, looked for in the menu and its sub-menus.
+#define MF_INSERT 0x0000
+#define MF_CHANGE 0x0080
+#define MF_APPEND 0x0100
+#define MF_DELETE 0x0200
+#define MF_REMOVE 0x1000
+#define MF_BYCOMMAND 0x0000
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+#define MF_ENABLED 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
+#define MF_STRING 0x0000
+#define MF_BITMAP 0x0004
+#define MF_OWNERDRAW 0x0100
+#define MF_POPUP 0x0010
+#define MF_MENUBARBREAK 0x0020
+#define MF_MENUBREAK 0x0040
+#define MF_UNHILITE 0x0000
+#define MF_HILITE 0x0080
+#define MF_SYSMENU 0x2000
+#define MF_HELP 0x4000
+#define MF_MOUSESELECT 0x8000
+#define MF_END 0x0080 // the last item of a level in a menu template
+
+#define TPM_LEFTBUTTON 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+#define TPM_LEFTALIGN 0x0000
+#define TPM_CENTERALIGN 0x0004
+#define TPM_RIGHTALIGN 0x0008
+
+// The class of the windows that show open pop-up menus; MN_GETHMENU asks one for its menu.
+#define MENU_CLASS "#32768"
+#define MN_GETHMENU 0x01E1
+
+HMENU CreateMenu();           // an empty menu bar
+HMENU CreatePopupMenu();      // an empty pop-up menu
+BOOL DestroyMenu(HMENU menu); // with every pop-up under it
+// `id` is the command number, or the pop-up's handle with MF_POPUP. The menu takes over a pop-up
+// it is given and destroys it with itself.
+BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text);
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text);
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text);
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags); // destroys a pop-up under the item
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags); // keeps it
+// The previous state (MF_CHECKED / MF_GRAYED | MF_DISABLED bits), or -1 without such an item.
+DWORD CheckMenuItem(HMENU menu, UINT id, UINT flags);
+DWORD EnableMenuItem(HMENU menu, UINT id, UINT flags);
+int GetMenuItemCount(HMENU menu);        // -1 for a handle that names no menu
+UINT GetMenuItemID(HMENU menu, int pos); // -1 for a pop-up or no item
+HMENU GetSubMenu(HMENU menu, int pos);
+int GetMenuString(HMENU menu, UINT id, LPSTR buf, int size, UINT flags);
+// The item's flags; for a pop-up the item count in the high byte. -1 without such an item.
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+// Where an item of a window's bar, or of an open pop-up, lies on the desktop.
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT pos, RECT* out);
+HMENU GetMenu(HWND hwnd);
+// The window keeps its outer size; its client area gives the bar its room.
+BOOL SetMenu(HWND hwnd, HMENU menu);
+void DrawMenuBar(HWND hwnd);
+// Shows the menu at the desktop point until the user chooses or leaves it; a chosen command
+// reaches `owner` as WM_COMMAND afterwards. FALSE when nothing could be shown.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                    const RECT* rect);
+// A menu resource (RT_MENU) is a template: a header of two words (version 0, offset to the
+// items), then items of a flags word, a command word (not for MF_POPUP items) and a
+// zero-terminated text; MF_END marks the last item of a level. 0 when missing or damaged.
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name);

@@ -11,8 +11,8 @@
 
 namespace {
 
-// The controls page opens from the main window's Controls button.
-const char kOpenPage[] = "idle\nclick 446 223 \"ZOMRA Demo\"\nidle\n";
+// C in the main window opens the controls page.
+const char kOpenPage[] = "idle\nkey C\nidle\n";
 
 class ControlsPage : public testing::Test {
   protected:
