@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/mm/mcidevice.h"
 #include "platform/mm/videofile.h"
+#include "platform/mm/videosound.h"
 #include "platform/user/user.h"
 
 namespace platform {
@@ -40,7 +41,8 @@ struct FrameDib {
 
 class Video : public MciDevice {
   public:
-    Video(std::unique_ptr<VideoFile> file, HWND window) : file_(std::move(file)), window_(window) {
+    Video(std::unique_ptr<VideoFile> file, std::string path, HWND window)
+        : file_(std::move(file)), path_(std::move(path)), window_(window) {
         SetWindowLong(window_, 0, reinterpret_cast<LONG_PTR>(this));
         int w = file_->Width(), h = file_->Height();
         pixels_.assign(size_t((w + 3) & ~3) * h, 0);
@@ -54,6 +56,7 @@ class Video : public MciDevice {
         Map(true);
     }
     ~Video() override {
+        StopOutput();
         if (IsWindow(window_)) {
             SetWindowLong(window_, 0, 0);
             DestroyWindow(window_);
@@ -61,8 +64,24 @@ class Video : public MciDevice {
     }
 
     uint32_t LengthMs() const override { return file_->DurationMs(); }
-    void StartOutput(uint32_t, uint32_t) override {}
-    void StopOutput() override {}
+
+    // The sound track is opened on the first play that can be heard.
+    void StartOutput(uint32_t fromMs, uint32_t toMs) override {
+        StopOutput();
+        if (!AudioAvailable()) return;
+        if (!soundTried_) {
+            soundTried_ = true;
+            sound_ = VideoSound::Open(path_);
+        }
+        if (!sound_) return;
+        sound_->Start(fromMs, toMs);
+        AudioAttach(sound_.get());
+        soundAttached_ = true;
+    }
+    void StopOutput() override {
+        if (soundAttached_) AudioDetach(sound_.get());
+        soundAttached_ = false;
+    }
 
     void ShowPosition(uint32_t ms) override {
         uint32_t before = file_->FrameMs();
@@ -203,7 +222,11 @@ class Video : public MciDevice {
     }
 
     std::unique_ptr<VideoFile> file_;
+    std::string path_;
     HWND window_;
+    std::unique_ptr<VideoSound> sound_;
+    bool soundTried_ = false;
+    bool soundAttached_ = false;
     std::vector<BYTE> pixels_;
     FrameDib dib_;
     std::vector<BYTE> table_;
@@ -274,7 +297,7 @@ MCIERROR OpenVideo(const std::string& element, DWORD flags, const MCI_DGV_OPEN_P
     HWND w = CreateWindow(kPlaybackClass, slash ? slash + 1 : open->lpstrElementName, style, x, y,
                           r.right - r.left, r.bottom - r.top, parent, 0, 0, nullptr);
     if (!w) return MCIERR_INTERNAL;
-    out->reset(new Video(std::move(file), w));
+    out->reset(new Video(std::move(file), element, w));
     return 0;
 }
 
