@@ -53,7 +53,6 @@ class Video : public MciDevice {
         dib_.header.biPlanes = 1;
         dib_.header.biBitCount = 8;
         dib_.header.biClrUsed = 256;
-        Map(true);
     }
     ~Video() override {
         StopOutput();
@@ -138,7 +137,7 @@ class Video : public MciDevice {
             SelectPalette(hdc, pal, background_ ? TRUE : FALSE);
             if (realize) RealizePalette(hdc);
         }
-        Map(false, pal);
+        Map(pal);
         SetDIBitsToDevice(hdc, 0, 0, UINT(file_->Width()), UINT(file_->Height()), 0, 0, 0,
                           UINT(file_->Height()), pixels_.data(),
                           reinterpret_cast<const BITMAPINFO*>(&dib_),
@@ -146,8 +145,6 @@ class Video : public MciDevice {
         if (!paintDC) ReleaseDC(window_, hdc);
         shown_ = true;
     }
-
-    HWND Window() const { return window_; }
 
   private:
     // The palette of the window the video plays in (the one selected into its own context).
@@ -163,12 +160,11 @@ class Video : public MciDevice {
 
     // Converts the current frame into `pixels_` through a table from 15-bit colours to the
     // DIB's indices, made again when the palette's colours change.
-    void Map(bool init, HPALETTE pal = 0) {
-        if (init) return;
+    void Map(HPALETTE pal) {
         PALETTEENTRY entries[256];
         UINT n = pal ? GetPaletteEntries(pal, 0, 256, entries) : 0;
         bool changed = !haveTable_ || (pal != 0) != tableForPalette_ || n != tableEntries_.size() ||
-                       memcmp(entries, tableEntries_.data(), n * sizeof(PALETTEENTRY)) != 0;
+                       (n && memcmp(entries, tableEntries_.data(), n * sizeof(PALETTEENTRY)) != 0);
         if (changed) {
             table_.resize(32768);
             if (pal) {
