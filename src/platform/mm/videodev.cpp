@@ -201,16 +201,23 @@ class Video : public MciDevice {
             const uint8_t* src = file_->Pixels() + size_t(y) * file_->Stride();
             BYTE* dst = &pixels_[size_t(y) * pitch];
             int x = 0;
-            // Four pixels from three 32-bit words (red first, little-endian).
-            for (; x + 4 <= w; x += 4, src += 12) {
-                uint32_t a, b, c;
-                memcpy(&a, src, 4);
-                memcpy(&b, src + 4, 4);
-                memcpy(&c, src + 8, 4);
-                dst[x] = t[(a << 7 & 0x7C00) | (a >> 6 & 0x03E0) | (a >> 19 & 0x1F)];
-                dst[x + 1] = t[(a >> 17 & 0x7C00) | (b << 2 & 0x03E0) | (b >> 11 & 0x1F)];
-                dst[x + 2] = t[(b >> 9 & 0x7C00) | (b >> 22 & 0x03E0) | (c >> 3 & 0x1F)];
-                dst[x + 3] = t[(c >> 1 & 0x7C00) | (c >> 14 & 0x03E0) | (c >> 27)];
+            // Eight pixels from six 32-bit words (red first, little-endian), stored at once.
+            for (; x + 8 <= w; x += 8, src += 24) {
+                uint32_t v[6];
+                memcpy(v, src, sizeof v);
+                uint64_t out = 0;
+                for (int half = 0; half < 2; ++half) {
+                    uint32_t a = v[3 * half], b = v[3 * half + 1], c = v[3 * half + 2];
+                    uint64_t four =
+                        uint64_t(t[(a << 7 & 0x7C00) | (a >> 6 & 0x03E0) | (a >> 19 & 0x1F)]) |
+                        uint64_t(t[(a >> 17 & 0x7C00) | (b << 2 & 0x03E0) | (b >> 11 & 0x1F)])
+                            << 8 |
+                        uint64_t(t[(b >> 9 & 0x7C00) | (b >> 22 & 0x03E0) | (c >> 3 & 0x1F)])
+                            << 16 |
+                        uint64_t(t[(c >> 1 & 0x7C00) | (c >> 14 & 0x03E0) | (c >> 27)]) << 24;
+                    out |= four << (32 * half);
+                }
+                memcpy(dst + x, &out, 8);
             }
             for (; x < w; ++x, src += 3)
                 dst[x] = t[(src[0] >> 3) << 10 | (src[1] >> 3) << 5 | src[2] >> 3];
