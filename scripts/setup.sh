@@ -14,6 +14,12 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  # packages and the API reference
+  dpkg-dev file doxygen
+  # reference encoders and decoders of pictures and animations
+  netpbm imagemagick
+  # the sprite benchmark's anchor
+  liballegro4-dev
   # the media the tests make: WAV with SoX, clips with ffmpeg
   sox ffmpeg
   # the faces behind "Arial", "Times New Roman" and "System"

@@ -114,6 +114,9 @@ void MSSETTILING(MSScreenPort* p, GRPort* port);
 void MSSETNCTILING(MSScreenPort* p, GRPort* port);
 void MSSETCENTERTILE(MSScreenPort* p, GRPort* port);
 void MSASSIGNPAL(MSScreenPort* p, Handle hPal);
+// Attaches the menu bar (0 takes it off) and sizes the window so that its client area keeps the
+// height it had.
+void MSSETMENU(MSScreenPort* p, UInt hMenu);
 void MSSETICON(MSScreenPort* p, UInt ID);
 
 // ---- cursors -----------------------------------------------------------------------------

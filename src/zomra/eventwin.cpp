@@ -1,6 +1,8 @@
 // EventWin: initialisation, menu callbacks, size limits, scroll bars and the modal loop.
 #include "zomra/eventwin.h"
 
+#include "ms/msmenu.h"
+#include "zomra/menu.h"
 #include "zomra/task.h"
 
 EventWin* GPEVENTWIN = nullptr;
@@ -51,6 +53,7 @@ void EventWin::Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int
 }
 
 void EventWin::SetMenu(MenuClass& menu) {
+    MSSETMENU(pScreen, menu.MS());
     pMenu = &menu;
 }
 
@@ -66,15 +69,31 @@ char EventWin::MenuProc(Int across, Int down) {
     return 1;
 }
 
-// A window without a platform menu bar has nothing to draw or track.
-void EventWin::DrawMenuBar() {}
-void EventWin::RedrawMenu() {}
-void EventWin::TrackMenu() {}
+void EventWin::DrawMenuBar() {
+    MSDRAWMENUBAR(pScreen);
+}
+
+void EventWin::RedrawMenu() {
+    MSDRAWMENUBAR(pScreen);
+}
+
+void EventWin::TrackMenu(MenuClass& menu, Int x, Int y) {
+    MSTRACKPOPUPMENU(menu.MS(), pScreen, x, y);
+}
+
+void EventWin::TrackMenu(MenuClass& menu, Int barPos, Int x, Int y) {
+    MSTRACKPOPUPMENU(menu.GetSubMenu(barPos), pScreen, x, y);
+}
 
 void EventWin::DoMenus(Long id) {
     if (MenuProc(id)) return;
-    // Without a menu bar to search, the command has no place: across and down are 0.
-    MenuProc(Int(0), Int(0));
+    Long where = 0;
+    if (pMenu && pMenu->MS()) {
+        gMenuDepthChart = 0;
+        where = RecursiveMenuSearcher(pMenu->MS(), UInt(id));
+    }
+    // Not found (or no bar): across and down are 0.
+    MenuProc(Int(where & 0xFFFF), Int((ULong(where) >> 16) & 0xFFFF));
 }
 
 void EventWin::GetMinSize(short* x, short* y) {

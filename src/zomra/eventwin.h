@@ -189,8 +189,7 @@ class EventWin : public Screen, public EventTable {
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab,
               Screen& parent, MenuClass& menu);
 
-    // Menus. The menu bar itself (its platform menu, drawing and tracking) comes with the menu
-    // class; until a window has one, it only keeps the object and the callbacks.
+    // Menus. The window shows the menu object's bar but does not own it.
     void SetMenu(MenuClass& menu);
     MenuClass* GetMenu() { return pMenu; }
     void SetMenuProc(PFMENUPROC pf) { pfMenuProc = pf; }
@@ -199,9 +198,13 @@ class EventWin : public Screen, public EventTable {
     PFMENUPROC2 GetMenuProc2() { return pfMenuProc2; }
     char MenuProc(Long id);
     char MenuProc(Int across, Int down);
+    // Changes to the bar show once it is drawn again.
     void DrawMenuBar();
     void RedrawMenu();
-    void TrackMenu();
+    // Floating pop-ups at the client point (x, y): the whole menu, or its pop-up at barPos; a
+    // chosen command comes back through the menu dispatch.
+    void TrackMenu(MenuClass& menu, Int x, Int y);
+    void TrackMenu(MenuClass& menu, Int barPos, Int x, Int y);
     // A menu command arrived: the command-number callback takes it if there is one, otherwise
     // the position callback gets the command's place in the menu bar (0, 0 when not found).
     void DoMenus(Long id);

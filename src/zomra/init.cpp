@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "global/version.h"
 #include "ms/msinit.h"
 #include "zomra/sprite.h"
 #include "zomra/text.h"
@@ -22,7 +23,8 @@ void ZOMRAINIT() {
     GSYSFONT.InitType(FT_SYSTEM, 14);
     GUI.FileInit("ZOMRA.LOG", "GUI Library Error Log");
     char version[40];
-    snprintf(version, sizeof version, "Version: %d.%d.%d       ", 1, 4, 1);
+    snprintf(version, sizeof version, "Version: %d.%d.%d       ", ZOMRA_VERSION_MAJOR,
+             ZOMRA_VERSION_MINOR, ZOMRA_VERSION_PATCH);
     GUI.Log(version);
     INITSCALETABLE();
 }

@@ -29,3 +29,45 @@ void FIZZLELINEASM(const UChar* pSrcBase, UChar* pDstBase, const UInt* pShift, c
 
 // A pseudo-random number in 0 … n − 1 from the run-time library's 15-bit generator.
 int rnd(short n);
+
+// ---- block codecs -----------------------------------------------------------------------------
+// Blocks are memory handles; where a block is replaced, the old one is freed and *ph receives
+// the new one.
+
+// Run-length encodes the first inLen bytes: records of a control byte c, then for 1 ... 127 one
+// byte repeated c times, for 0x81 ... 0xFF the next c - 0x80 bytes as they are. Returns the
+// encoded length, or -1 (block unchanged) when the encoded form would not be shorter.
+Long RLLENCODE(Handle* phData, Long inLen);
+// Decodes the whole block; returns the decoded length, 0 when no block for the result could be
+// had (the block is then unchanged). A truncated stream decodes as far as it goes.
+Long RLLDECODE(Handle* phData);
+
+// Lossless compression of the first `size` bytes (zlib); returns the compressed length, 0 on
+// failure with the block unchanged.
+int COMPRESS(Handle* mem, unsigned size);
+// Restores exactly what COMPRESS was given from the first `size` bytes; 0 for data that is not
+// such a stream or is damaged, or an empty result, with the block unchanged.
+int DECOMPRESS(Handle* mem, unsigned size);
+
+// ---- dialogs ----------------------------------------------------------------------------------
+class Font;
+class Screen;
+
+// The modal choice dialog: pTtl above a column of choices separated by '_' (a radio set's markup:
+// '^' preselects, '!' disables, '~' marks a hot key; at most 127 characters each), with OK and
+// Cancel. Centred on the screen, or on pScreen as its owner. Returns the index of the last choice
+// selected or double-clicked (a double click also closes it), 0 when OK comes first, -1 for
+// Cancel or Escape.
+int CHOOSEONE(const char* pTtl, const char* pString);
+int CHOOSEONE(const char* pTtl, const char* pString, Screen* pScreen);
+// The number of choices ('_' count + 1); *pMax gets the pixel width of the widest in rfFont.
+int COUNTSELECTIONS(const char* pStrings, int* pMax, Font& rfFont);
+// The lines a text is given: its one-line pixel width / maxwidth + 1.
+int MAXLINES(const char* pString, int maxwidth, Font& rfFont);
+// The choice dialog's callbacks: 101 OK, 102 Cancel; a new selection; a double click.
+void CHOOSEBUTTONPROC(short ID);
+void CHOOSECHANGESEL(short ID, short sel);
+void CHOOSEDBLCLICK(short ID, short sel);
+// The answer being built, and the dialog whose modal loop the callbacks end.
+extern short sSelect;
+extern GameWin* spGW;

@@ -1,11 +1,13 @@
 // zomra-demo: a small gallery of the library for the people who build on it. One game window
 // holds push buttons in every state, an image button, a hot region, a bevelled frame and a
-// picture that dissolves in; a status line says what each control reported.
+// picture that dissolves in; a status line says what each control and menu reported.
 #include <cstdio>
 
+#include "menus.h"
 #include "ms/mstask.h"
 #include "sounddemo.h"
 #include "platform/entry/entry.h"
+#include "timerpage.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
 #include "zomra/gamewin.h"
@@ -228,6 +230,8 @@ void DemoMain() {
     gWin.SetClose(Quit);
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
+    AddTimerPage(gWin, gColors); // T opens it
+    AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();
     gWin.Show(); // also gives the focus to the default control

@@ -1,11 +1,10 @@
 // Control windows on the platform's window manager: control blocks, the base control procedure
 // and what lies behind a control, push buttons with their three faces, image buttons, regions,
-// and the parts of the choice and scroll controls a dialog calls on.
+// and the scroll notifications a dialog hands to scroll-bar controls.
 //
 // Done: push buttons (faces, hot-key mark, focus mark, mouse, space bar, program presses), image
 // buttons (sprite and resource forms), regions, background of transparent controls.
-// Not here: creating check boxes, radio sets and the platform-based controls; only what a
-// dialog asks of them once they exist.
+// Elsewhere: check boxes and radio sets (pcchoice.cpp), the platform-based controls (pcstdctl.cpp).
 #include "ms/msctrl.h"
 
 #include <cctype>
@@ -15,8 +14,11 @@
 #include "global/inline.h"
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "ms/msmem.h"
 #include "ms/mstask.h"
+#include "ms/pc/pcctrl.h"
+#include "ms/pc/winslots.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -26,12 +28,7 @@
 #include "zomra/text.h"
 #include "zomra/zomraerr.h"
 
-namespace {
-
-const int kBlockSlot = 0;
-const int kScreenSlot = 0;
-const int kGameWinSlot = 12;
-const UInt kSetScrollValue = 127;
+namespace pcctl {
 
 DlgControl* ControlOf(const CtrlBlock* b) {
     return static_cast<DlgControl*>(b->pCtrl);
@@ -65,6 +62,26 @@ void WaitForSpaceRelease() {
     }
 }
 
+HWND CreateControlWindow(DWORD style, int x, int y, int w, int h, HWND parent) {
+    return CreateWindow("MSControlClass", "", style, x, y, w, h, parent, 0, GHCURINSTANCE, nullptr);
+}
+
+int HotKeyMarkLeft(HDC dc, const char* text, Int hotPos, int textLeft) {
+    int before = LOWORD(GetTextExtent(dc, text, hotPos));
+    int upTo = LOWORD(GetTextExtent(dc, text, hotPos + 1));
+    int x1 = hotPos == 0 ? textLeft : textLeft + before - 1;
+    int x2 = textLeft + upTo + 1;
+    return x1 + (x2 - x1) / 2 - 5;
+}
+
+} // namespace pcctl
+
+using namespace pcctl;
+
+namespace {
+
+const UInt kSetScrollValue = 127;
+
 void DrawFocusMark(HWND h) {
     HDC hdc = GetDC(h);
     RECT r;
@@ -74,10 +91,6 @@ void DrawFocusMark(HWND h) {
     InflateRect(&r, -4, -4);
     FrameRect(hdc, &r, grey);
     ReleaseDC(h, hdc);
-}
-
-HWND CreateControlWindow(DWORD style, int x, int y, int w, int h, HWND parent) {
-    return CreateWindow("MSControlClass", "", style, x, y, w, h, parent, 0, GHCURINSTANCE, nullptr);
 }
 
 // ---- push button faces ------------------------------------------------------------------------
@@ -144,11 +157,7 @@ void DrawFace(HDC dc, const RECT& r, Face face, const char* text, Int hotPos, co
     if (hotPos < 0 || hotPos >= len) return;
     // The mark goes under the caption where it is centred, so it stays under the hot key on
     // buttons taller than the text.
-    int before = LOWORD(GetTextExtent(dc, text, hotPos));
-    int upTo = LOWORD(GetTextExtent(dc, text, hotPos + 1));
-    int x1 = hotPos == 0 ? tr.left : tr.left + before - 1;
-    int x2 = tr.left + upTo + 1;
-    int xs = x1 + (x2 - x1) / 2 - 5;
+    int xs = HotKeyMarkLeft(dc, text, hotPos, tr.left);
     int textBottom = tr.top + (tr.bottom - tr.top - th) / 2 + th;
     SelectObject(dc, t.grey);
     for (int y = textBottom - 2; y < textBottom; y++) {
@@ -300,19 +309,25 @@ void DRAWBACKGROUND(PAINTSTRUCT* ps, unsigned hWnd) {
     }
 }
 
-void MSGETHOTKEY(DlgControl* pCtrl, char* caption) {
-    if (!pCtrl || !caption) return;
-    pCtrl->nHotKeyPos = 0;
+void pcctl::ParseHotKey(char* caption, Int* pos, UChar* key) {
+    Int at = 0;
     char* p = caption;
     while (*p && *p != '~') {
         p++;
-        pCtrl->nHotKeyPos++;
+        at++;
     }
     if (*p == '~') memmove(p, p + 1, strlen(p + 1) + 1);
-    if (size_t(pCtrl->nHotKeyPos) < strlen(caption))
-        pCtrl->cHotKey = UChar(std::tolower(UChar(caption[pCtrl->nHotKeyPos])));
-    else
-        pCtrl->nHotKeyPos = -1;
+    if (size_t(at) < strlen(caption)) {
+        *pos = at;
+        *key = UChar(std::tolower(UChar(caption[at])));
+    } else {
+        *pos = -1;
+    }
+}
+
+void MSGETHOTKEY(DlgControl* pCtrl, char* caption) {
+    if (!pCtrl || !caption) return;
+    ParseHotKey(caption, &pCtrl->nHotKeyPos, &pCtrl->cHotKey);
 }
 
 // ---- control windows ---------------------------------------------------------------------------
@@ -743,63 +758,7 @@ intptr_t MSREGIONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
     return MSCONTROLPROC(hWnd, msg, wParam, lParam);
 }
 
-// ---- what a dialog asks of check boxes, radio buttons and scroll bars ------------------------
-
-int MSISRADIOBUTTON(unsigned h) {
-    if (!h || !IsWindow(HWND(h))) return 0;
-    char name[32];
-    GetClassName(HWND(h), name, int(sizeof name));
-    for (char* p = name; *p; p++)
-        *p = char(std::toupper(UChar(*p)));
-    if (strcmp(name, "MSCONTROLCLASS") != 0) return 0;
-    CtrlBlock* b = GETCTRLBLOCK(h);
-    return b && b->type == DC_RADIO ? 1 : 0;
-}
-
-int MSRADIOISSET(unsigned h) {
-    if (!MSISRADIOBUTTON(h)) return 0;
-    CtrlBlock* b = GETCTRLBLOCK(h);
-    const SRadioSet* set = static_cast<const SRadioSet*>(b->pCtrl);
-    const SRadioEntry* e = static_cast<const SRadioEntry*>(b->pPtr);
-    return set && e && set->curSel == e->selNum ? 1 : 0;
-}
-
-int MSSAMERADIOGROUP(unsigned h1, unsigned h2) {
-    if (!MSISRADIOBUTTON(h1) || !MSISRADIOBUTTON(h2)) return 0;
-    return h1 == h2 || GETCTRLBLOCK(h1)->pCtrl == GETCTRLBLOCK(h2)->pCtrl ? 1 : 0;
-}
-
-void MSREDRAWRADIOITEM(unsigned h) {
-    if (h) InvalidateRect(HWND(h), nullptr, FALSE);
-}
-
-void MSTOGGLECHECK(unsigned h) {
-    CtrlBlock* b = GETCTRLBLOCK(h);
-    if (!b || b->type != DC_CHECK) return;
-    SCheckBox* box = static_cast<SCheckBox*>(ControlOf(b));
-    SetFocus(HWND(h));
-    box->cbState = box->cbState ? 0 : 1;
-    // No mouse capture here: no button release would ever end it.
-    InvalidateRect(HWND(h), nullptr, FALSE);
-    GPEVENTWIN = box->pParent;
-    box->Check(box->cID, box->cbState);
-}
-
-void MSTOGGLERADIOBUTTON(unsigned h) {
-    CtrlBlock* b = GETCTRLBLOCK(h);
-    if (!b || b->type != DC_RADIO || !b->pCtrl || !b->pPtr) return;
-    SRadioSet* set = static_cast<SRadioSet*>(b->pCtrl);
-    SRadioEntry* e = static_cast<SRadioEntry*>(b->pPtr);
-    SetFocus(HWND(h));
-    if (set->curSel != e->selNum && e->enabled) {
-        if (set->curSel >= 0 && set->curSel < set->nSels && set->pRadios)
-            MSREDRAWRADIOITEM(set->pRadios[set->curSel].hCtrl);
-        set->curSel = e->selNum;
-        MSREDRAWRADIOITEM(h);
-    }
-    GPEVENTWIN = set->pParent;
-    set->ChangeSel(set->cID, set->curSel);
-}
+// ---- scroll bars -----------------------------------------------------------------------------
 
 void MSSCROLLBARPROC(unsigned h, unsigned msg, unsigned code, short position) {
     if (!h || !IsWindow(HWND(h))) return;

@@ -2,13 +2,12 @@
 // the library's own key codes and the window's own scroll bars.
 #include "ms/msevtwin.h"
 
+#include "ms/pc/winslots.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/eventwin.h"
 
 namespace {
-
-const int kEventWinSlot = 4;
 
 // Library key codes by virtual-key number; 0 for keys the library has no code for.
 struct KeyTable {

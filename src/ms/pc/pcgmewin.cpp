@@ -6,13 +6,13 @@
 #include "ms/mscolor.h"
 #include "ms/msdlgwin.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
+#include "ms/pc/winslots.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/gamewin.h"
 
 namespace {
-
-const int kGameWinSlot = 12;
 
 GameWin* GameWinOf(HWND hWnd) {
     return reinterpret_cast<GameWin*>(GetWindowLong(hWnd, kGameWinSlot));

@@ -3,6 +3,8 @@
 #include "ms/mstimer.h"
 
 #include "ms/msinit.h"
+#include "ms/pc/procaddress.h"
+#include "ms/pc/winslots.h"
 #include "platform/kernel/kernel.h"
 #include "platform/mm/mmsystem.h"
 #include "platform/user/user.h"
@@ -19,10 +21,6 @@ RESETTIMERNOTIFIEDPROC PFRESETTIMERNOTIFIED = nullptr;
 namespace {
 
 const UINT kResolution = 5;
-
-template <typename T> void Entry(T* pointer, const char* name) {
-    *pointer = reinterpret_cast<T>(GetProcAddress(HTIMERDLLINSTANCE, name));
-}
 
 // The entries are cleared with the library, so that nothing calls into a released module.
 void ReleaseLibrary() {
@@ -45,11 +43,11 @@ UInt MSINITTIMERDAEMON(MrTimer* owner) {
         return 0;
     }
     HTIMERDLLINSTANCE = h;
-    Entry(&PFTIMERCALLBACK, "TimerCallBack");
-    Entry(&PFSETTIMERID, "SetTimerID");
-    Entry(&PFGETTIMERID, "GetTimerID");
-    Entry(&PFGETTIMERINDEX, "GetTimerIndex");
-    Entry(&PFRESETTIMERNOTIFIED, "ResetTimerNotified");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFTIMERCALLBACK, "TimerCallBack");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFSETTIMERID, "SetTimerID");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFGETTIMERID, "GetTimerID");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFGETTIMERINDEX, "GetTimerIndex");
+    LookUpEntry(HTIMERDLLINSTANCE, &PFRESETTIMERNOTIFIED, "ResetTimerNotified");
     if (!PFTIMERCALLBACK || !PFSETTIMERID || !PFGETTIMERID || !PFGETTIMERINDEX ||
         !PFRESETTIMERNOTIFIED) {
         REPORTERROR(ERR_DYNAMICLINKFAILED);
@@ -65,7 +63,7 @@ UInt MSINITTIMERDAEMON(MrTimer* owner) {
         return 0;
     }
     timeBeginPeriod(kResolution);
-    SetWindowLong(hwnd, 0, LONG_PTR(owner));
+    SetWindowLong(hwnd, kOwnerSlot, LONG_PTR(owner));
     return hwnd;
 }
 
@@ -97,7 +95,7 @@ void MSRESETTIMER(UInt hDaemon, int slot) {
 }
 
 intptr_t MSMRTIMERPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam) {
-    MrTimer* owner = reinterpret_cast<MrTimer*>(GetWindowLong(hWnd, 0));
+    MrTimer* owner = reinterpret_cast<MrTimer*>(GetWindowLong(hWnd, kOwnerSlot));
     if (!owner || (msg != WM_TIMER && msg != MS_TIMERMSG))
         return DefWindowProc(hWnd, msg, wParam, lParam);
     owner->TimerEvent(wParam);

@@ -6,7 +6,8 @@
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
-#include "platform/display/display.h"
+#include "ms/pc/winslots.h"
+#include "platform/extensions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -19,10 +20,6 @@ Handle Wins[MS_MAXWINS];
 Int nWins = 0;
 
 namespace {
-
-// Byte offsets of the object slots in the window's extra bytes.
-const int kScreenSlot = 0;
-const int kEventWinSlot = 4;
 
 Screen* ScreenOf(HWND hWnd) {
     return hWnd ? reinterpret_cast<Screen*>(GetWindowLong(hWnd, kScreenSlot)) : nullptr;
@@ -138,9 +135,7 @@ void WaitForInput() {
         WaitMessage();
         return;
     }
-    platform::Display& display = platform::CurrentDisplay();
-    display.WaitInput(UINT32_MAX);
-    display.PollInput();
+    platform::WaitForHostInput();
 }
 
 // The client-size and client-drag areas turn parts of the client area into frame and caption.
@@ -257,7 +252,8 @@ MSScreenPort* MSCLOSEWINDOW(MSScreenPort* p) {
     if (!p) return nullptr;
     RemoveWin(p->hWnd);
     if (!p->destroyed && p->hWnd) {
-        // No event callback may run for a window that is being taken down.
+        // No event callback may run for a window that is being taken down. Its menu bar comes
+        // off in WM_DESTROY, before the platform would destroy it with the window.
         SetWindowLong(p->hWnd, kEventWinSlot, 0);
         ShowWindow(p->hWnd, SW_HIDE);
         DestroyWindow(p->hWnd);
@@ -501,6 +497,15 @@ void MSSETCENTERTILE(MSScreenPort* p, GRPort* port) {
     if (p) p->pCenterTile = port;
 }
 
+void MSSETMENU(MSScreenPort* p, UInt hMenu) {
+    if (!p || !p->hWnd) return;
+    // Measured before the bar changes, so that setting a menu twice or taking it off does not
+    // grow the window.
+    Int height = MSWINHEIGHT(p);
+    SetMenu(p->hWnd, hMenu);
+    MSSIZEWINDOW(p, MSWINWIDTH(p), height);
+}
+
 void MSASSIGNPAL(MSScreenPort* p, Handle hPal) {
     if (!p || GPALETTEDEV != 1) return;
     p->hCurPal = hPal;
@@ -617,12 +622,15 @@ Int MSBUTTONPRESSED(MSScreenPort* p, char bLeftButton, char bRemoveEvent, char b
     UINT ncUp = bLeftButton ? WM_NCLBUTTONUP : WM_NCRBUTTONUP;
     MSG msg;
     if (!bRemoveEvent) {
-        // Messages that stay queued would be seen again for ever, so the queue is inspected once:
-        // is a release of the button waiting, whatever comes before it?
-        return PeekMessage(&msg, hWnd, clientUp, clientUp, PM_NOREMOVE) ||
-                       PeekMessage(&msg, hWnd, ncUp, ncUp, PM_NOREMOVE)
-                   ? 1
-                   : 0;
+        // Messages that stay queued would be seen again for ever, so the queue is only asked
+        // whether a release of the button is waiting, whatever comes before it.
+        for (;;) {
+            if (PeekMessage(&msg, hWnd, clientUp, clientUp, PM_NOREMOVE) ||
+                PeekMessage(&msg, hWnd, ncUp, ncUp, PM_NOREMOVE))
+                return 1;
+            if (!bWait) return 0;
+            WaitForInput();
+        }
     }
     Int result = 0;
     for (;;) {
@@ -664,6 +672,8 @@ intptr_t MSWINDOWPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
     if (!p) return DefWindowProc(hWnd, msg, wParam, lParam);
     switch (msg) {
     case WM_DESTROY:
+        // The menu object owns the bar and outlives the window.
+        SetMenu(hWnd, 0);
         p->destroyed = 1;
         if (Attached(p)) {
             MSScreenPort* parent = RecordOf(GetParent(hWnd));
@@ -714,7 +724,10 @@ intptr_t MSWINDOWPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
         break;
     case WM_SYSCOMMAND: {
         UINT command = wParam & 0xFFF0;
-        if ((command == SC_KEYMENU || command == SC_MOUSEMENU) && !(p->style & SWS_CLOSEBOX))
+        // Without a close box there is no system menu to open; a menu bar still opens.
+        bool systemMenu = !GetMenu(hWnd) || (command == SC_KEYMENU && lParam == ' ');
+        if ((command == SC_KEYMENU || command == SC_MOUSEMENU) && systemMenu &&
+            !(p->style & SWS_CLOSEBOX))
             return 0;
         break;
     }

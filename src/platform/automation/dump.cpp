@@ -64,6 +64,32 @@ const char* Flag(bool b) {
     return b ? "true" : "false";
 }
 
+void AppendMenu(std::string& out, const std::vector<DumpMenuItem>& items) {
+    out += '[';
+    for (size_t i = 0; i < items.size(); i++) {
+        const DumpMenuItem& it = items[i];
+        if (i) out += ", ";
+        out += "{\"text\": ";
+        AppendString(out, it.text, true);
+        out += ", \"id\": " + std::to_string(it.id) + ", \"flags\": " + std::to_string(it.flags);
+        out += std::string(", \"separator\": ") + Flag(it.flags & MF_SEPARATOR) +
+               ", \"checked\": " + Flag(it.flags & MF_CHECKED) +
+               ", \"enabled\": " + Flag(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+        if (it.hasRect) {
+            char r[64];
+            snprintf(r, sizeof r, ", \"rect\": [%d, %d, %d, %d]", it.rect.left, it.rect.top,
+                     it.rect.right, it.rect.bottom);
+            out += r;
+        }
+        if (it.flags & MF_POPUP) {
+            out += ", \"items\": ";
+            AppendMenu(out, it.items);
+        }
+        out += '}';
+    }
+    out += ']';
+}
+
 void AppendWindow(std::string& out, const DumpWindow& w, int depth) {
     Indent(out, depth);
     out += "{\"hwnd\": " + std::to_string(w.hwnd) + ", \"class\": ";
@@ -79,6 +105,10 @@ void AppendWindow(std::string& out, const DumpWindow& w, int depth) {
     snprintf(geometry, sizeof geometry, ", \"rect\": [%d, %d, %d, %d], \"client\": [%d, %d]",
              w.rect.left, w.rect.top, w.rect.right, w.rect.bottom, w.clientW, w.clientH);
     out += geometry;
+    if (w.hasMenu) {
+        out += ", \"menu\": ";
+        AppendMenu(out, w.menu);
+    }
     out += ", \"children\": [";
     if (!w.children.empty()) {
         out += '\n';
@@ -95,6 +125,26 @@ std::string WindowText(HWND hwnd) {
     char buf[1024];
     int n = GetWindowText(hwnd, buf, sizeof buf);
     return std::string(buf, n > 0 ? size_t(n) : 0);
+}
+
+// Pop-ups nest without bound in principle; a dump lists them to a depth a person can read.
+std::vector<DumpMenuItem> CollectMenu(HWND hwnd, HMENU menu, int depth) {
+    std::vector<DumpMenuItem> items;
+    int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n && depth < 16; i++) {
+        DumpMenuItem it;
+        it.flags = GetMenuState(menu, UINT(i), MF_BYPOSITION) & 0xFF7F;
+        HMENU sub = GetSubMenu(menu, i);
+        if (sub) it.flags = (it.flags & 0xFF) | MF_POPUP;
+        char text[1024];
+        int len = GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+        it.text.assign(text, len > 0 ? size_t(len) : 0);
+        if (!sub && !(it.flags & MF_SEPARATOR)) it.id = GetMenuItemID(menu, i);
+        it.hasRect = GetMenuItemRect(hwnd, menu, UINT(i), &it.rect) != 0;
+        if (sub) it.items = CollectMenu(hwnd, sub, depth + 1);
+        items.push_back(std::move(it));
+    }
+    return items;
 }
 
 DumpWindow Collect(HWND hwnd) {
@@ -128,6 +178,12 @@ DumpWindow Collect(HWND hwnd) {
     GetClientRect(hwnd, &client);
     w.clientW = client.right - client.left;
     w.clientH = client.bottom - client.top;
+    HMENU menu =
+        w.className == MENU_CLASS ? HMENU(SendMessage(hwnd, MN_GETHMENU, 0, 0)) : GetMenu(hwnd);
+    if (menu) {
+        w.hasMenu = true;
+        w.menu = CollectMenu(hwnd, menu, 0);
+    }
     for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         w.children.push_back(Collect(c));
     return w;

@@ -9,6 +9,17 @@
 
 namespace platform {
 
+// An item of a menu bar or of an open pop-up menu, with its pop-up's items. `rect` (desktop) is
+// known for the items of a bar and of a pop-up that shows now.
+struct DumpMenuItem {
+    std::string text;
+    int id = 0; // the command number; 0 for pop-up titles and separators
+    unsigned flags = 0;
+    bool hasRect = false;
+    RECT rect = {};
+    std::vector<DumpMenuItem> items;
+};
+
 struct DumpWindow {
     HWND hwnd = 0;
     std::string className;
@@ -18,6 +29,8 @@ struct DumpWindow {
     RECT rect = {}; // desktop
     int clientW = 0, clientH = 0;
     std::vector<DumpWindow> children;
+    bool hasMenu = false; // a menu bar, or the menu an open pop-up window shows
+    std::vector<DumpMenuItem> menu;
 };
 
 struct DumpStart {

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "platform/display/backend.h"
+#include "platform/extensions.h"
 
 namespace platform {
 
@@ -52,6 +54,16 @@ void HardwarePaletteChanged() {
     CurrentDisplay().PaletteChanged();
 }
 
+void WaitForHostInput() {
+    Display& display = CurrentDisplay();
+    display.WaitInput(UINT32_MAX);
+    display.PollInput();
+}
+
+bool DisplayShowsHostWindows() {
+    return CurrentDisplay().Caps() & DISPLAY_HOST_WINDOWS;
+}
+
 Display& CurrentDisplay() {
     if (!gDisplay) gDisplay = kHeadlessBootstrap.create();
     return *gDisplay;
@@ -69,6 +81,30 @@ const DisplayBootstrap* FindDisplayBootstrap(const char* name) {
     return nullptr;
 }
 
+namespace {
+
+// The host display the environment names, as "DISPLAY=:0", for messages; empty when none.
+std::string HostDisplayFromEnvironment() {
+    std::string names;
+    for (const char* var : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = getenv(var);
+        if (!value || !*value) continue;
+        if (!names.empty()) names += ", ";
+        names += std::string(var) + "=" + value;
+    }
+    return names;
+}
+
+Display* CannotOpen(const char* backend) {
+    std::string where = HostDisplayFromEnvironment();
+    fprintf(stderr,
+            "the %s display cannot be opened%s%s; set ZOMRA_DISPLAY=headless to run without one\n",
+            backend, where.empty() ? "" : " on ", where.c_str());
+    return nullptr;
+}
+
+} // namespace
+
 Display* CreateDisplayFromEnvironment() {
     const char* wanted = getenv("ZOMRA_DISPLAY");
     if (wanted && *wanted) {
@@ -78,18 +114,16 @@ Display* CreateDisplayFromEnvironment() {
         } else if (Display* d = b->create()) {
             return d;
         } else {
-            fprintf(stderr, "ZOMRA_DISPLAY: the %s display cannot run here\n", b->name);
-            return kHeadlessBootstrap.create();
+            return CannotOpen(b->name);
         }
     }
-    const char* x11 = getenv("DISPLAY");
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland)) {
-        for (const DisplayBootstrap* b : kBootstraps)
-            if (!b->onlyByName)
-                if (Display* d = b->create()) return d;
-    }
-    return kHeadlessBootstrap.create();
+    if (HostDisplayFromEnvironment().empty()) return kHeadlessBootstrap.create();
+    // A display the environment names but nothing can open is an error: running unseen would
+    // hold the running-copy lock for ever.
+    for (const DisplayBootstrap* b : kBootstraps)
+        if (!b->onlyByName)
+            if (Display* d = b->create()) return d;
+    return CannotOpen("desktop");
 }
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "global/ticks.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -43,11 +45,6 @@ ClockState& State() {
     return *state;
 }
 
-// True when `a` comes before `b` on the wrapping millisecond counter.
-bool Before(uint32_t a, uint32_t b) {
-    return int32_t(a - b) < 0;
-}
-
 // The earliest due time of the sources and the source it belongs to (the first added on a tie);
 // with `after`, only due times later than it count; sources in `skip` do not count.
 uint32_t Earliest(const ClockState& s, const platform::ClockDueSource** which,
@@ -58,8 +55,8 @@ uint32_t Earliest(const ClockState& s, const platform::ClockDueSource** which,
     for (const platform::ClockDueSource* src : s.sources) {
         if (skip && std::find(skip->begin(), skip->end(), src) != skip->end()) continue;
         uint32_t due = src->nextDue(src->ctx);
-        if (due == UINT32_MAX || (after && !Before(*after, due))) continue;
-        if (!*which || Before(due, best)) {
+        if (due == UINT32_MAX || (after && !TimeBefore(*after, due))) continue;
+        if (!*which || TimeBefore(due, best)) {
             best = due;
             *which = src;
         }
@@ -76,7 +73,7 @@ void FireDue(const ClockState& s, uint32_t now) {
     for (;;) {
         const platform::ClockDueSource* source;
         uint32_t due = Earliest(s, &source, nullptr, &lookedPast);
-        if (due == UINT32_MAX || Before(now, due)) return;
+        if (due == UINT32_MAX || TimeBefore(now, due)) return;
         auto it = std::find_if(fired.begin(), fired.end(),
                                [source](const auto& f) { return f.first == source; });
         if (it == fired.end()) it = fired.insert(fired.end(), {source, 0});
@@ -107,18 +104,22 @@ void ClockWaitUntil(uint32_t deadline) {
     for (;;) {
         uint32_t now = ClockNowMs();
         FireDue(s, now);
-        if (!Before(now, deadline)) return;
+        if (!TimeBefore(now, deadline)) return;
         // What is still due now has been looked past; the wait goes on to what lies ahead.
         const platform::ClockDueSource* source;
         uint32_t due = Earliest(s, &source, &now);
         uint32_t target = deadline;
-        if (due != UINT32_MAX && Before(due, deadline)) target = due;
+        if (due != UINT32_MAX && TimeBefore(due, deadline)) target = due;
         if (s.isVirtual) {
             s.virtualNow = target;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(target - now));
         }
     }
+}
+
+void WaitMs(uint32_t ms) {
+    ClockWaitUntil(ClockNowMs() + ms);
 }
 
 void ClockAdvance(uint32_t ms) {

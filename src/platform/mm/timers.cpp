@@ -5,10 +5,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <sys/prctl.h>
 #include <thread>
 #include <vector>
 
 #include "platform/kernel/clock.h"
+#include "global/ticks.h"
 #include "platform/mm/mmsystem.h"
 
 namespace {
@@ -45,13 +47,9 @@ struct Service {
 };
 
 // Never destroyed: the thread may still sleep in it while the program's statics go away.
-Service& S() {
+Service& TimerService() {
     static Service* s = new Service;
     return *s;
-}
-
-bool Before(uint32_t a, uint32_t b) {
-    return int32_t(a - b) < 0;
 }
 
 UINT NewId(const Service& s) {
@@ -71,7 +69,7 @@ Timer* First(Service& s, bool onVirtualClock) {
         if (t.onVirtualClock != onVirtualClock) continue;
         if (!best) {
             best = &t;
-        } else if (onVirtualClock ? Before(t.dueMs, best->dueMs) : t.dueAt < best->dueAt) {
+        } else if (onVirtualClock ? TimeBefore(t.dueMs, best->dueMs) : t.dueAt < best->dueAt) {
             best = &t;
         }
     }
@@ -99,7 +97,9 @@ void Run(const Timer& t) {
 }
 
 void ThreadMain() {
-    Service& s = S();
+    // The host may add a slack to every sleep; callbacks should come when they are due.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    Service& s = TimerService();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
         Timer* t = First(s, false);
@@ -125,7 +125,7 @@ void ThreadMain() {
 }
 
 uint32_t VirtualNextDue(void*) {
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     Timer* t = First(s, true);
     return t ? t->dueMs : UINT32_MAX;
@@ -133,12 +133,12 @@ uint32_t VirtualNextDue(void*) {
 
 // One timer at a time, so that the clock keeps the due order across all its sources.
 void VirtualFire(void*, uint32_t now) {
-    Service& s = S();
+    Service& s = TimerService();
     Timer fired;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         Timer* t = First(s, true);
-        if (!t || Before(now, t->dueMs)) return;
+        if (!t || TimeBefore(now, t->dueMs)) return;
         fired = Consume(s, t, Steady::now());
     }
     Run(fired);
@@ -149,7 +149,7 @@ void VirtualFire(void*, uint32_t now) {
 UINT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpFunction, DWORD_PTR dwUser, UINT fuEvent) {
     if (uDelay < kPeriodMin || !lpFunction) return 0;
     if (fuEvent != TIME_ONESHOT && fuEvent != TIME_PERIODIC) return 0;
-    Service& s = S();
+    Service& s = TimerService();
     bool onVirtual = platform::ClockIsVirtual();
     UINT id;
     {
@@ -184,7 +184,7 @@ UINT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpFunction, DWORD_PTR dwUser
 }
 
 MMRESULT timeKillEvent(UINT uTimerID) {
-    Service& s = S();
+    Service& s = TimerService();
     std::unique_lock<std::mutex> lock(s.mutex);
     auto it = std::find_if(s.timers.begin(), s.timers.end(),
                            [uTimerID](const Timer& t) { return t.id == uTimerID; });
@@ -206,14 +206,14 @@ MMRESULT timeKillEvent(UINT uTimerID) {
 
 MMRESULT timeBeginPeriod(UINT uPeriod) {
     if (uPeriod < kPeriodMin || uPeriod > kPeriodMax) return TIMERR_NOCANDO;
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.periods.push_back(uPeriod);
     return TIMERR_NOERROR;
 }
 
 MMRESULT timeEndPeriod(UINT uPeriod) {
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = std::find(s.periods.begin(), s.periods.end(), uPeriod);
     if (it == s.periods.end()) return TIMERR_NOCANDO;
@@ -235,19 +235,19 @@ DWORD timeGetTime() {
 namespace platform {
 
 int MultimediaTimersRunning() {
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     return int(s.timers.size());
 }
 
 int MultimediaPeriodsHeld() {
-    Service& s = S();
+    Service& s = TimerService();
     std::lock_guard<std::mutex> lock(s.mutex);
     return int(s.periods.size());
 }
 
 void ResetMultimediaTimers() {
-    Service& s = S();
+    Service& s = TimerService();
     std::vector<UINT> ids;
     {
         std::lock_guard<std::mutex> lock(s.mutex);

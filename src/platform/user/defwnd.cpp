@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/wm.h"
+#include "platform/user/menuimpl.h"
 
 namespace platform {
 namespace wm {
@@ -70,7 +70,7 @@ HBRUSH SysColorBrush(int index) {
     return brushes[index];
 }
 
-LRESULT SysCommand(HWND hwnd, Wnd* w, WPARAM cmd, LPARAM) {
+LRESULT SysCommand(HWND hwnd, Wnd* w, WPARAM cmd, LPARAM lParam) {
     switch (cmd & 0xFFF0) {
     case SC_CLOSE:
         if (w->cls && (w->cls->style & CS_NOCLOSE)) return 0;
@@ -85,8 +85,16 @@ LRESULT SysCommand(HWND hwnd, Wnd* w, WPARAM cmd, LPARAM) {
     case SC_RESTORE:
         ShowWindow(hwnd, SW_RESTORE);
         return 0;
+    case SC_KEYMENU:
+        // The character that came with Alt picks a title by its mnemonic; 0 selects the bar.
+        if (GetMenu(hwnd)) TrackMenuBar(hwnd, int(lParam & 0xFF), false, POINT{});
+        return 0;
+    case SC_MOUSEMENU:
+        if (GetMenu(hwnd))
+            TrackMenuBar(hwnd, 0, true, POINT{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))});
+        return 0;
     default:
-        // SC_KEYMENU and SC_MOUSEMENU would open a menu; moving and sizing belong to the host.
+        // Moving and sizing belong to the host.
         return 0;
     }
 }
@@ -101,10 +109,14 @@ using namespace platform::wm;
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Wnd* w = Find(hwnd);
     if (!w) return 0;
-    State& s = S();
+    State& s = WindowManagerState();
     switch (msg) {
     case WM_NCCREATE:
         return TRUE;
+    case WM_MOUSEWHEEL:
+        // A window that does not scroll hands the wheel on to the one it lies in.
+        if (w->IsChild()) return SendMessage(w->parent, msg, wParam, lParam);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
@@ -194,7 +206,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam != 0x1B) SendMessage(TopHandle(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
         return 0;
     case WM_NCLBUTTONDOWN:
-        if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+        if (wParam == HTSYSMENU || wParam == HTMENU)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
         return 0;
     case WM_NCLBUTTONUP:
         if (wParam == HTMINBUTTON) SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);

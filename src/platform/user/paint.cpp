@@ -11,7 +11,9 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/wincore.h"
+#include "platform/user/menuimpl.h"
 #include "platform/user/wm.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 namespace wm {
@@ -182,12 +184,7 @@ void PaintNonClient(HWND hwnd) {
             }
         }
     }
-    if (w->menu && !w->IsChild()) {
-        int bandBottom = c.top;
-        int bandTop = bandBottom - (Metric(SM_CYMENU) + 1);
-        FillWindowBox(hwnd, false, Box{c.left, bandTop, c.right, bandBottom - 1}, IDX_WHITE);
-        FillWindowBox(hwnd, false, Box{c.left, bandBottom - 1, c.right, bandBottom}, IDX_BLACK);
-    }
+    if (w->menu && !w->IsChild()) PaintMenuBar(hwnd);
     // Scroll bars: a black outline, a grey track, raised arrow boxes at both ends and the raised
     // thumb where the position is.
     auto raised = [&](const Box& r) {

@@ -1,5 +1,5 @@
 // The window manager of the platform: classes, windows, the message queue, input state, focus and
-// activation, painting, timers, cursors, system metrics and the message box.
+// activation, painting, timers, cursors, system metrics, menus and the message box.
 #pragma once
 
 #include "platform/wintypes.h"
@@ -106,6 +106,9 @@
 #define WM_PALETTEISCHANGING 0x0310
 #define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
+// Automation asks a window for the check state it shows: 0 (what DefWindowProc answers) for
+// none, 1 for not checked, 2 for checked. Check boxes and radio buttons answer it.
+#define WM_QUERYCHECKSTATE 0x03F0
 
 // Scroll bar controls answer these (SetScrollPos and relatives with SB_CTL send them).
 #define SBM_SETPOS 0x00E0
@@ -668,6 +671,160 @@ int GetScrollPos(HWND hwnd, int bar);
 void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 void GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 
+// ---- the built-in control classes: "LISTBOX", "COMBOBOX", "EDIT", "SCROLLBAR", "STATIC" -------
+// They notify their parent with WM_COMMAND: wParam the identifier, lParam MAKELONG(hwnd, code).
+// A scroll bar control sends WM_HSCROLL or WM_VSCROLL: wParam the code, lParam MAKELONG(pos,
+// hwnd). Before painting, a control asks its parent for a background brush with WM_CTLCOLOR
+// (wParam the drawing context, lParam MAKELONG(hwnd, CTLCOLOR_...)); 0 keeps the system colours.
+#define WM_MOUSEWHEEL 0x020A // wParam: the signed distance, 120 a notch; lParam: desktop point
+#define WHEEL_DELTA 120
+#define CTLCOLOR_MSGBOX 0
+#define CTLCOLOR_EDIT 1
+#define CTLCOLOR_LISTBOX 2
+#define CTLCOLOR_BTN 3
+#define CTLCOLOR_DLG 4
+#define CTLCOLOR_SCROLLBAR 5
+#define CTLCOLOR_STATIC 6
+
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_MULTILINE 0x0004L
+#define ES_UPPERCASE 0x0008L
+#define ES_LOWERCASE 0x0010L
+#define ES_PASSWORD 0x0020L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_NOHIDESEL 0x0100L
+#define ES_READONLY 0x0800L
+#define ES_WANTRETURN 0x1000L
+
+// EM_SETSEL takes MAKELONG(start, end) in lParam (end -1: to the end); EM_GETSEL answers so.
+#define EM_GETSEL 0x00B0
+#define EM_SETSEL 0x00B1
+#define EM_GETRECT 0x00B2
+#define EM_SCROLL 0x00B5
+#define EM_LINESCROLL 0x00B6 // lParam: MAKELONG(lines, characters)
+#define EM_SCROLLCARET 0x00B7
+#define EM_GETMODIFY 0x00B8
+#define EM_SETMODIFY 0x00B9
+#define EM_GETLINECOUNT 0x00BA
+#define EM_LINEINDEX 0x00BB  // wParam: line, -1 the caret's; the line's first character
+#define EM_LINELENGTH 0x00C1 // wParam: a character position; the length of its line
+#define EM_REPLACESEL 0x00C2
+#define EM_GETLINE 0x00C4 // wParam: line; lParam: buffer whose first WORD is its size
+#define EM_LIMITTEXT 0x00C5
+#define EM_CANUNDO 0x00C6
+#define EM_UNDO 0x00C7
+#define EM_LINEFROMCHAR 0x00C9
+#define EM_SETPASSWORDCHAR 0x00CC
+#define EM_GETFIRSTVISIBLELINE 0x00CE
+#define EM_SETREADONLY 0x00CF
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
+#define EN_UPDATE 0x0400
+#define EN_ERRSPACE 0x0500
+#define EN_MAXTEXT 0x0501
+#define EN_HSCROLL 0x0601
+#define EN_VSCROLL 0x0602
+
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_NOREDRAW 0x0004L
+#define LBS_HASSTRINGS 0x0040L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
+#define LBS_WANTKEYBOARDINPUT 0x0400L
+#define LBS_DISABLENOSCROLL 0x1000L
+#define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
+#define LB_ADDSTRING 0x0180
+#define LB_INSERTSTRING 0x0181
+#define LB_DELETESTRING 0x0182
+#define LB_RESETCONTENT 0x0184
+#define LB_SETCURSEL 0x0186
+#define LB_GETCURSEL 0x0188
+#define LB_GETTEXT 0x0189
+#define LB_GETTEXTLEN 0x018A
+#define LB_GETCOUNT 0x018B
+#define LB_SELECTSTRING 0x018C
+#define LB_GETTOPINDEX 0x018E
+#define LB_FINDSTRING 0x018F
+#define LB_SETTOPINDEX 0x0197
+#define LB_GETITEMDATA 0x0199
+#define LB_SETITEMDATA 0x019A
+#define LB_GETITEMHEIGHT 0x01A1
+#define LB_FINDSTRINGEXACT 0x01A2
+#define LB_OKAY 0
+#define LB_ERR (-1)
+#define LB_ERRSPACE (-2)
+#define LBN_ERRSPACE (-2)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define LBN_SELCANCEL 3
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5
+// The most items a list box (and a combo box's list) holds; more are refused with LB_ERRSPACE.
+#define LB_MAXITEMS 32767
+
+#define CBS_SIMPLE 0x0001L
+#define CBS_DROPDOWN 0x0002L
+#define CBS_DROPDOWNLIST 0x0003L
+#define CBS_AUTOHSCROLL 0x0040L
+#define CBS_SORT 0x0100L
+#define CBS_HASSTRINGS 0x0200L
+#define CB_GETEDITSEL 0x0140
+#define CB_LIMITTEXT 0x0141
+#define CB_SETEDITSEL 0x0142
+#define CB_ADDSTRING 0x0143
+#define CB_DELETESTRING 0x0144
+#define CB_GETCOUNT 0x0146
+#define CB_GETCURSEL 0x0147
+#define CB_GETLBTEXT 0x0148
+#define CB_GETLBTEXTLEN 0x0149
+#define CB_INSERTSTRING 0x014A
+#define CB_RESETCONTENT 0x014B
+#define CB_FINDSTRING 0x014C
+#define CB_SELECTSTRING 0x014D
+#define CB_SETCURSEL 0x014E
+#define CB_SHOWDROPDOWN 0x014F
+#define CB_GETITEMDATA 0x0150
+#define CB_SETITEMDATA 0x0151
+#define CB_GETDROPPEDSTATE 0x0157
+#define CB_FINDSTRINGEXACT 0x0158
+#define CB_OKAY 0
+#define CB_ERR (-1)
+#define CB_ERRSPACE (-2)
+#define CBN_ERRSPACE (-1)
+#define CBN_SELCHANGE 1
+#define CBN_DBLCLK 2
+#define CBN_SETFOCUS 3
+#define CBN_KILLFOCUS 4
+#define CBN_EDITCHANGE 5
+#define CBN_EDITUPDATE 6
+#define CBN_DROPDOWN 7
+#define CBN_CLOSEUP 8
+
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+
+#define SS_LEFT 0x0000L
+#define SS_CENTER 0x0001L
+#define SS_RIGHT 0x0002L
+#define SS_SIMPLE 0x000BL
+#define SS_LEFTNOWORDWRAP 0x000CL
+#define SS_NOPREFIX 0x0080L
+
+// ---- the clipboard: text only, shared with the host's clipboard -------------------------------
+#define CF_TEXT 1
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+// The data is a global memory block of NUL-terminated text; the clipboard takes it over.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// A global block owned by the clipboard (valid until the clipboard changes), or 0.
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+
 // ---- the message box --------------------------------------------------------------------------
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
@@ -714,3 +871,76 @@ void GetScrollRange(HWND hwnd, int bar, int* min, int* max);
 // when the box could not be made).
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 void MessageBeep(UINT type);
+
+// ---- menus ------------------------------------------------------------------------------------
+// Item flags. MF_BYPOSITION picks an item by its 0-based index (-1 appends where that makes
+// sense); otherwise the number is a command number, looked for in the menu and its sub-menus.
+#define MF_INSERT 0x0000
+#define MF_CHANGE 0x0080
+#define MF_APPEND 0x0100
+#define MF_DELETE 0x0200
+#define MF_REMOVE 0x1000
+#define MF_BYCOMMAND 0x0000
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+#define MF_ENABLED 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
+#define MF_STRING 0x0000
+#define MF_BITMAP 0x0004
+#define MF_OWNERDRAW 0x0100
+#define MF_POPUP 0x0010
+#define MF_MENUBARBREAK 0x0020
+#define MF_MENUBREAK 0x0040
+#define MF_UNHILITE 0x0000
+#define MF_HILITE 0x0080
+#define MF_SYSMENU 0x2000
+#define MF_HELP 0x4000
+#define MF_MOUSESELECT 0x8000
+#define MF_END 0x0080 // the last item of a level in a menu template
+
+#define TPM_LEFTBUTTON 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+#define TPM_LEFTALIGN 0x0000
+#define TPM_CENTERALIGN 0x0004
+#define TPM_RIGHTALIGN 0x0008
+
+// The class of the windows that show open pop-up menus; MN_GETHMENU asks one for its menu.
+#define MENU_CLASS "#32768"
+#define MN_GETHMENU 0x01E1
+
+HMENU CreateMenu();           // an empty menu bar
+HMENU CreatePopupMenu();      // an empty pop-up menu
+BOOL DestroyMenu(HMENU menu); // with every pop-up under it
+// `id` is the command number, or the pop-up's handle with MF_POPUP. The menu takes over a pop-up
+// it is given and destroys it with itself.
+BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text);
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text);
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text);
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags); // destroys a pop-up under the item
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags); // keeps it
+// The previous state (MF_CHECKED / MF_GRAYED | MF_DISABLED bits), or -1 without such an item.
+DWORD CheckMenuItem(HMENU menu, UINT id, UINT flags);
+DWORD EnableMenuItem(HMENU menu, UINT id, UINT flags);
+int GetMenuItemCount(HMENU menu);        // -1 for a handle that names no menu
+UINT GetMenuItemID(HMENU menu, int pos); // -1 for a pop-up or no item
+HMENU GetSubMenu(HMENU menu, int pos);
+int GetMenuString(HMENU menu, UINT id, LPSTR buf, int size, UINT flags);
+// The item's flags; for a pop-up the item count in the high byte. -1 without such an item.
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+// Where an item of a window's bar, or of an open pop-up, lies on the desktop.
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT pos, RECT* out);
+HMENU GetMenu(HWND hwnd);
+// The window keeps its outer size; its client area gives the bar its room.
+BOOL SetMenu(HWND hwnd, HMENU menu);
+void DrawMenuBar(HWND hwnd);
+// Shows the menu at the desktop point until the user chooses or leaves it; a chosen command
+// reaches `owner` as WM_COMMAND afterwards. FALSE when nothing could be shown.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                    const RECT* rect);
+// A menu resource (RT_MENU) is a template: a header of two words (version 0, offset to the
+// items), then items of a flags word, a command word (not for MF_POPUP items) and a
+// zero-terminated text; MF_END marks the last item of a level. 0 when missing or damaged.
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name);

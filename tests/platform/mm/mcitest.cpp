@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/mm/mmsystem.h"
-#include "platform/user/hostinput.h"
+#include "platform/user/wmhost.h"
 #include "testmedia.h"
 
 namespace {

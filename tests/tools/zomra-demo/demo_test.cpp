@@ -221,3 +221,117 @@ TEST_F(Demo, TabMovesTheFocusAroundTheButtonsThatCanTakeIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Demo, MenuChoicesByKeyboardAndMouseReachTheStatusLine) {
+    // The bar lies above the client area (negative y); the File pop-up opens right under it,
+    // over the client area, with its first item about 12 pixels down.
+    struct Case {
+        std::string steps;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"", "none"},
+        {"key ALT\nkey DOWN\nkey RETURN", "dissolve"},
+        {"key F10\nkey DOWN\nkey RETURN", "dissolve"},
+        {"key ALT+F\nkey D", "dissolve"},
+        {"click 15 -10\nclick 30 12", "dissolve"},
+        {"press 15 -10\nmove 30 12\nrelease 30 12", "dissolve"}, // dragged down the menu
+        {"click 15 -10\nclick 300 200", "none"},                 // a click outside closes it
+        {"key ALT\nkey DOWN\nkey ESCAPE\nkey ESCAPE", "none"},
+        {"key ALT+O\nkey S", "sound off"},
+        {"key ALT+O\nkey DOWN\nkey RETURN\nkey ESCAPE\nkey ESCAPE", "none"}, // Network is grayed
+        {"key ALT+O\nkey P\nkey F", "fast"},
+        {"key ALT+N\nkey DOWN\nkey RETURN", "number 2"},
+        {"key ALT+N\nkey RIGHT\nkey RETURN", "number 23"}, // the second column
+        // The panel under the picture, where a right click reaches the window itself.
+        {"rclick 100 265\nclick 120 275", "pop-up hello"},
+        {"rclick 100 265\nkey DOWN\nkey DOWN\nkey RETURN", "dissolve"},
+        {"rclick 100 265\nkey ESCAPE", "none"},
+        {"key ALT+N\nkey RIGHT\nkey LEFT\nkey DOWN\nkey RETURN", "number 2"},
+    };
+    std::map<std::string, std::vector<uint8_t>> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Seen seen = Play(c.steps);
+        ASSERT_EQ(seen.status, 0) << seen.stderrText;
+        EXPECT_EQ(seen.dump.find("\"class\": \"#32768\""), std::string::npos)
+            << "every pop-up is closed";
+        std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
+        ASSERT_FALSE(line.empty());
+        auto known = lines.find(c.report);
+        if (known != lines.end()) {
+            EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
+            continue;
+        }
+        for (const auto& other : lines)
+            EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
+        lines[c.report] = line;
+    }
+}
+
+TEST_F(Demo, TheDumpListsTheBarAndTheOpenPopup) {
+    Seen seen = Play("key ALT+O\nidle\ndump open.json\nkey ESCAPE\nkey ESCAPE");
+    ASSERT_EQ(seen.status, 0) << seen.stderrText;
+    // The bar with its states: a checked item, a grayed one, a column break (flags 0x40).
+    for (const char* part : {"\"text\": \"&Options\", \"id\": 0, \"flags\": 16",
+                             "\"text\": \"&Sound\", \"id\": 106, \"flags\": 8, \"separator\": "
+                             "false, \"checked\": true, \"enabled\": true",
+                             "\"text\": \"&Network\", \"id\": 107, \"flags\": 3",
+                             "\"text\": \"23\", \"id\": 133, \"flags\": 64"})
+        EXPECT_NE(seen.dump.find(part), std::string::npos) << part;
+    // While it is open, the pop-up is a window of its own, over the demo, listing its items.
+    std::string open = ReadWholeFile(session_.Dir() + "/open.json");
+    size_t popup = open.find("\"class\": \"#32768\", \"title\": \"Options\"");
+    ASSERT_NE(popup, std::string::npos);
+    EXPECT_LT(popup, open.find("\"title\": \"ZOMRA Demo\""));
+    EXPECT_NE(open.find("\"text\": \"S&peed\"", popup), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Demo, TheChoiceDialogAnswersByMouseKeyboardAndEscape) {
+    // File > Choose a colour... opens the dialog over the demo; it is the active window, so the
+    // steps' points are its client points: the choices red, green and blue in rows at 72, 96
+    // and 120, Cancel at (129, 83) and OK at (129, 118).
+    const std::string open = "key ALT+F\nkey C\nidle\n";
+    struct Case {
+        std::string steps;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"key RETURN", "red"}, // OK without touching the choices
+        {"click 40 96\nclick 129 118", "green"},
+        {"click 40 96\nkey RETURN", "green"},
+        {"key DOWN\nkey DOWN\nkey RETURN", "blue"},
+        {"dblclick 40 120", "blue"}, // a double click also closes it
+        {"key G\nkey RETURN", "green"},
+        {"key ESCAPE", "none"},
+        {"click 40 120\nclick 129 83", "none"},
+    };
+    std::map<std::string, std::vector<uint8_t>> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Seen seen = Play(open + c.steps);
+        ASSERT_EQ(seen.status, 0) << seen.stderrText;
+        // The dialog is gone and the demo is active again.
+        EXPECT_NE(seen.dump.find("\"title\": \"ZOMRA Demo\", \"text\": \"ZOMRA Demo\", "
+                                 "\"visible\": true, \"enabled\": true, \"minimized\": false, "
+                                 "\"active\": true"),
+                  std::string::npos);
+        std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
+        auto known = lines.find(c.report);
+        if (known != lines.end()) {
+            EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
+            continue;
+        }
+        for (const auto& other : lines)
+            EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
+        lines[c.report] = line;
+    }
+}
+
+} // namespace

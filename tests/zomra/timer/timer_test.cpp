@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "idle.h"
 #include "ms/msinit.h"
 #include "ms/mstask.h"
 #include "ms/mstimer.h"
@@ -50,10 +51,6 @@ void Record(int slot, int reps) {
     gCalls.push_back({slot, reps, platform::ClockNowMs()});
 }
 
-bool Before(uint32_t a, uint32_t b) {
-    return int32_t(a - b) < 0;
-}
-
 int Count(const std::string& text, const std::string& word) {
     int n = 0;
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
@@ -76,17 +73,7 @@ class TimerTest : public ::testing::Test {
         platform::ClockReset(false);
     }
 
-    // The program idle for `ms`: it dispatches what is queued and waits for the next due time.
-    static void Run(uint32_t ms) {
-        uint32_t end = platform::ClockNowMs() + ms;
-        for (;;) {
-            MSDOALLTASKS();
-            uint32_t now = platform::ClockNowMs();
-            if (!Before(now, end)) return;
-            uint32_t next = platform::ClockNextDue();
-            platform::ClockWaitUntil(next != UINT32_MAX && Before(next, end) ? next : end);
-        }
-    }
+    static void Run(uint32_t ms) { RunIdle(ms); }
 
     static bool SlotTaken(int slot) { return GPMRTIMER && GPMRTIMER->pfTimerFunc[slot]; }
 };
