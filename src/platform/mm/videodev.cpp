@@ -278,7 +278,7 @@ LRESULT PlaybackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 MCIERROR OpenVideo(const std::string& element, DWORD flags, const MCI_DGV_OPEN_PARMS* open,
-                   MCIDEVICEID, std::unique_ptr<MciDevice>* out) {
+                   std::unique_ptr<MciDevice>* out) {
     if (element.empty()) {
         out->reset(new VideoDriver);
         return 0;
