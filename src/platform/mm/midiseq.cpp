@@ -1,7 +1,8 @@
 // The "sequencer" device: a Standard MIDI File played through the one synthesiser of the
-// process, which stands for the MIDI mapper.
+// process, which stands for the MIDI mapper when a General MIDI SoundFont is installed.
 #include <algorithm>
 
+#include "platform/kernel/paths.h"
 #include "platform/mm/audio.h"
 #include "platform/mm/mcidevice.h"
 #include "platform/mm/midisynth.h"
@@ -56,7 +57,11 @@ class Sequencer : public MciDevice, public AudioStream {
     MCIERROR Status(DWORD, MCI_STATUS_PARMS* p, uint32_t, DWORD) override {
         switch (p->dwItem) {
         case MCI_SEQ_STATUS_PORT:
-            p->dwReturn = MCI_SEQ_MAPPER;
+            // The synthesiser with its General MIDI SoundFont is the mapper; without a SoundFont
+            // there is no port, and the file plays silently.
+            p->dwReturn = DefaultSoundFont().empty() || !IsHostFile(DefaultSoundFont())
+                              ? MCI_SEQ_NONE
+                              : MCI_SEQ_MAPPER;
             return 0;
         case MCI_STATUS_NUMBER_OF_TRACKS:
         case MCI_STATUS_CURRENT_TRACK:
