@@ -33,8 +33,11 @@ class Sequencer : public MciDevice, public AudioStream {
     void StartOutput(uint32_t fromMs, uint32_t toMs) override {
         StopOutput();
         if (!AudioAvailable()) return;
+        if (!SharedSynth()) return;
+        // One synthesiser, like one MIDI port: the play that starts last has it.
+        if (gPlaying) gPlaying->StopOutput();
         synth_ = SharedSynth();
-        if (!synth_) return;
+        gPlaying = this;
         synth_->Start(&song_, uint64_t(fromMs) * 1000);
         framesLeft_ = uint64_t(toMs - fromMs) * kAudioRate / 1000;
         AudioAttach(this);
@@ -45,6 +48,7 @@ class Sequencer : public MciDevice, public AudioStream {
         AudioDetach(this);
         synth_->Start(nullptr, 0);
         synth_ = nullptr;
+        gPlaying = nullptr;
     }
 
     // The audio thread: sound up to the end of the play, silence after it.
@@ -73,10 +77,13 @@ class Sequencer : public MciDevice, public AudioStream {
     }
 
   private:
+    static Sequencer* gPlaying;
     MidiSong song_;
     MidiSynth* synth_ = nullptr;
     uint64_t framesLeft_ = 0;
 };
+
+Sequencer* Sequencer::gPlaying = nullptr;
 
 } // namespace
 
