@@ -2,6 +2,7 @@
 // and the change rectangles with their ".frr" files and "FRRS" resources.
 #include "zomra/flic.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,8 +25,6 @@ Screen* PCURSC = nullptr;
 
 namespace {
 
-const UChar kFlicType[] = {'F', 'L', 'I', 'C'};
-const UChar kRectType[] = {'F', 'R', 'R', 'S'};
 constexpr size_t kHeadSize = 128;
 constexpr size_t kFrameHeadSize = 16;
 constexpr size_t kChunkHeadSize = 6;
@@ -76,11 +75,10 @@ void PutInt(std::string& s, unsigned v) {
 
 Flic::Flic()
     : flicHead(), hFlicRes(0), flicID(-1), hFlic(0), pFlicData(nullptr), pFlic(nullptr),
-      pFrame2(nullptr), pResEnd(nullptr), size(0), used(0), xOff(0), yOff(0), colorData(),
-      palOffset(10), nColors(236), CTabChanged(0), hRect(0), hFrame(0), pRect(nullptr),
-      pFrame(nullptr), FrameIndex(0), RectIndex(0), pPlayScreen(nullptr), totalRectCount(0),
-      minFrameCount(0), maxFrameCount(0), hTimer(-1), pGW(nullptr), pLoopCallback(nullptr),
-      pEndCallback(nullptr) {
+      pFrame2(nullptr), pResEnd(nullptr), xOff(0), yOff(0), colorData(), palOffset(10),
+      nColors(236), CTabChanged(0), hRect(0), hFrame(0), pRect(nullptr), pFrame(nullptr),
+      FrameIndex(0), RectIndex(0), pPlayScreen(nullptr), totalRectCount(0), minFrameCount(0),
+      maxFrameCount(0), hTimer(-1), pGW(nullptr), pLoopCallback(nullptr), pEndCallback(nullptr) {
     name[0] = 0;
 }
 
@@ -155,7 +153,7 @@ void Flic::Init(const char* filename, int pO, int nC) {
 
 void Flic::Init(unsigned ID) {
     Release();
-    UInt hRes = GetRes(kFlicType, UInt(ID));
+    UInt hRes = GetRes(kResFlic, UInt(ID));
     if (!hRes) {
         GUI.Log("Error: FLIC resource not found - ", long(ID));
         return;
@@ -191,14 +189,15 @@ bool Flic::ReadFrame(FRAMEHEAD* pHead, const UChar** ppData, size_t* pSize) {
         UChar raw[kFrameHeadSize];
         if (left < Long(kFrameHeadSize) || !flicFile.Read(raw, Long(kFrameHeadSize))) return false;
         *pHead = ParseFrame(raw);
-        const Long body = pHead->size - Long(kFrameHeadSize);
+        // A size near the lowest 32-bit value must not wrap.
+        const int64_t body = int64_t(pHead->size) - int64_t(kFrameHeadSize);
         if (body <= 0) return true;
         // A frame larger than the buffer is passed over undecoded.
         if (body > FLICBUFFERSIZE) {
-            flicFile.Seek(body);
+            flicFile.Seek(Long(Min<int64_t>(body, 0x7FFFFFFF)));
             return true;
         }
-        const Long have = Min(body, left - Long(kFrameHeadSize));
+        const Long have = Long(Min<int64_t>(body, left - Long(kFrameHeadSize)));
         UChar* buffer = const_cast<UChar*>(pFlic);
         if (have > 0 && flicFile.Read(buffer, have)) {
             *ppData = buffer;
@@ -209,7 +208,7 @@ bool Flic::ReadFrame(FRAMEHEAD* pHead, const UChar** ppData, size_t* pSize) {
     if (!pFlic || size_t(pResEnd - pFlic) < kFrameHeadSize) return false;
     *pHead = ParseFrame(pFlic);
     pFlic += kFrameHeadSize;
-    const Long body = pHead->size - Long(kFrameHeadSize);
+    const int64_t body = int64_t(pHead->size) - int64_t(kFrameHeadSize);
     const size_t have = body > 0 ? Min(size_t(body), size_t(pResEnd - pFlic)) : 0;
     *ppData = pFlic;
     *pSize = have;
@@ -307,7 +306,7 @@ void Flic::LoadFrame(int frame, CTable& rfCTab) {
     pFlic = pFlicData;
     for (FrameIndex = 0; FrameIndex < frame; FrameIndex++)
         NextFrame();
-    CTable* pCTab = TableOrNull(rfCTab);
+    CTable* pCTab = TableOrNull(&rfCTab);
     if (CTabChanged && pCTab) {
         pCTab->Fill(palOffset, nColors, colorData);
         CTabChanged = 0;
@@ -519,7 +518,7 @@ namespace {
 
 // Reads n, the frame numbers and the rectangles after the stamp; false when the data is short.
 bool ReadRects(const UChar* p, size_t bytes, tagRECT* pRect, Int* pFrame, UInt* pCount,
-               Int* pIndex) {
+               Long* pIndex) {
     if (bytes < 2) return false;
     const size_t n = Min<size_t>(IntAt(p), size_t(FLICMAXRECTS));
     if (bytes < 2 + 10 * n) return false;
@@ -529,7 +528,7 @@ bool ReadRects(const UChar* p, size_t bytes, tagRECT* pRect, Int* pFrame, UInt* 
         pRect[i] = tagRECT{Int(IntAt(q)), Int(IntAt(q + 2)), Int(IntAt(q + 4)), Int(IntAt(q + 6))};
     }
     *pCount = UInt(n);
-    *pIndex = Int(n);
+    *pIndex = Long(n);
     return true;
 }
 
@@ -549,7 +548,7 @@ SResult Flic::LoadRectResource() {
                    ? SUCCESS
                    : FAILED;
     }
-    UInt hRes = GetRes(kRectType, UInt(flicID));
+    UInt hRes = GetRes(kResRects, UInt(flicID));
     if (!hRes) return SUCCESS;
     const UChar* p = static_cast<const UChar*>(LockRes(hRes));
     const size_t bytes = p ? size_t(MSGETRSRCSIZE(hRes)) : 0;

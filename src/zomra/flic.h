@@ -135,7 +135,6 @@ class Flic : public GRPort {
     const UChar* pFlic;
     const UChar* pFrame2;
     const UChar* pResEnd; // the end of a resource's data
-    Long size, used;
     Int xOff, yOff;
     UChar colorData[768];
     Int palOffset;
@@ -145,7 +144,7 @@ class Flic : public GRPort {
     tagRECT* pRect;
     Int* pFrame;
     Int FrameIndex;
-    Int RectIndex;
+    Long RectIndex; // up to 60,000 entries, past what 16 bits hold
     Screen* pPlayScreen;
     UInt totalRectCount;
     UInt minFrameCount, maxFrameCount;

@@ -47,7 +47,7 @@ size_t FindImage(const UChar* p, size_t at, size_t size) {
 
 SResult GRPort::LoadGIF(int picID, int palOffset, int numColors, CTable& rfCTab) {
     return LoadPictureResource(*this, &GRPort::ReadGIF, kResGif, picID, kNotFound, palOffset,
-                               numColors, TableOrNull(rfCTab));
+                               numColors, TableOrNull(&rfCTab));
 }
 
 SResult GRPort::LoadGIF(const char* picName, int palOffset, int numColors, CTable& rfCTab) {
@@ -63,7 +63,7 @@ SResult GRPort::LoadGIF(const char* picName, int palOffset, int numColors, CTabl
     if (!pData || !file.Read(pData, size))
         result = REJECTPICTURE(kNotFound, name, ERR_RESOURCENOTFOUND);
     else
-        result = ReadGIF(pData, size_t(size), palOffset, numColors, TableOrNull(rfCTab), name);
+        result = ReadGIF(pData, size_t(size), palOffset, numColors, TableOrNull(&rfCTab), name);
     if (h) {
         MSHUNLOCK(h);
         MSDISPOSEHANDLE(h);

@@ -102,7 +102,7 @@ void AddOffset(UChar* p, size_t n, UChar offset) {
 SResult GRPort::LoadLBM(int picID, int palOffset, int numColors, CTable& rfCTab) {
     return LoadPictureResource(*this, &GRPort::ReadLBM, kResLbm, picID,
                                "Error: LBM resource not found - ", palOffset, numColors,
-                               TableOrNull(rfCTab));
+                               TableOrNull(&rfCTab));
 }
 
 SResult GRPort::ReadLBM(const UChar* pData, size_t size, int palOffset, int numColors,

@@ -1,5 +1,6 @@
 // GRPort::LoadPCX: 8-bit PCX pictures from "PCXS" resources, with the VGA palette at their end.
 #include <cstring>
+#include <vector>
 
 #include "global/byteorder.h"
 #include "global/inline.h"
@@ -40,31 +41,40 @@ PCXHeader ReadHeader(const UChar* p) {
 // bytes the first `w` are pixels. The position after the last line's data.
 const UChar* DECODEPCXRLE(const UChar* p, const UChar* end, UChar* base, size_t stride, unsigned w,
                           unsigned h, unsigned bpl, UChar offset) {
-    const unsigned keep = Min(w, bpl);
-    unsigned run = 0;
+    // A line that fits its bitmap row is decoded in place, its bytes past `w` landing in the
+    // row's padding; a longer one goes through a scratch line.
+    std::vector<UChar> scratch(bpl > stride ? bpl : 0);
+    const size_t keep = Min<size_t>(w, bpl);
+    size_t carry = 0; // what the last run still owes the next line
     UChar value = 0;
     for (unsigned y = 0; y < h; y++) {
         UChar* row = base + y * stride;
-        unsigned x = 0;
-        while (x < bpl) {
-            if (run == 0) {
-                if (p == end) return p;
-                const UChar c = *p++;
-                if ((c & 0xC0) != 0xC0) {
-                    if (x < keep) row[x] = UChar(c + offset);
-                    x++;
-                    continue;
-                }
-                if (p == end) return p;
-                run = c & 0x3F;
-                value = UChar(*p++ + offset);
+        UChar* o = scratch.empty() ? row : scratch.data();
+        UChar* const e = o + bpl;
+        size_t n = Min(carry, size_t(e - o));
+        std::memset(o, value, n);
+        o += n;
+        carry -= n;
+        while (o < e) {
+            if (p == end) break;
+            const UChar c = *p++;
+            if (c < 0xC0) {
+                *o++ = UChar(c + offset);
                 continue;
             }
-            const unsigned n = Min(run, bpl - x);
-            if (x < keep) std::memset(row + x, value, Min(n, keep - x));
-            x += n;
-            run -= n;
+            if (p == end) break;
+            n = c & 0x3F;
+            value = UChar(*p++ + offset);
+            const size_t room = size_t(e - o);
+            if (n > room) {
+                carry = n - room;
+                n = room;
+            }
+            for (UChar* stop = o + n; o < stop;)
+                *o++ = value;
         }
+        if (!scratch.empty()) std::memcpy(row, scratch.data(), keep);
+        if (o < e) return p; // the data ended inside this line
     }
     return p;
 }
@@ -74,7 +84,7 @@ const UChar* DECODEPCXRLE(const UChar* p, const UChar* end, UChar* base, size_t 
 SResult GRPort::LoadPCX(int picID, int palOffset, int numColors, CTable& rfCTab) {
     return LoadPictureResource(*this, &GRPort::ReadPCX, kResPcx, picID,
                                "Error: PCX resource not found - ", palOffset, numColors,
-                               TableOrNull(rfCTab));
+                               TableOrNull(&rfCTab));
 }
 
 SResult GRPort::ReadPCX(const UChar* pData, size_t size, int palOffset, int numColors,

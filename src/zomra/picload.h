@@ -10,10 +10,11 @@
 class CTable;
 class GRPort;
 
-// Callers pass a null reference for "no table". The address goes through a volatile so that the
-// test for null is not optimised away, and is never bound to a reference again.
-inline CTable* TableOrNull(CTable& rfCTab) {
-    CTable* volatile pTableAddress = &rfCTab;
+// Callers pass a null reference for "no table"; its address (&rfCTab, taken where the reference
+// arrived) goes through a volatile so that the test for null is not optimised away, and is never
+// bound to a reference again.
+inline CTable* TableOrNull(CTable* pCTab) {
+    CTable* volatile pTableAddress = pCTab;
     return pTableAddress;
 }
 

@@ -34,7 +34,7 @@ SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTabl
         w = GetMacInt(pInfo->Width);
         h = GetMacInt(pInfo->Height);
     }
-    if (!pRes || size < dataStart || dataStart == 0 || w > 0x7FFF || h > 0x7FFF) {
+    if (!pRes || size < dataStart || dataStart == 0 || w > kPicMaxSide || h > kPicMaxSide) {
         GUI.Log("Error: Picture resource is damaged - ", long(PicID));
         REPORTERROR(ERR_BADPICFORMAT);
         UnlockRes(hRes);
@@ -48,7 +48,7 @@ SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTabl
         ReleaseRes(hRes);
         return FAILED;
     }
-    CTable* pCTab = TableOrNull(rfCTab);
+    CTable* pCTab = TableOrNull(&rfCTab);
     if (pCTab)
         pCTab->Fill(Paloffset, short(Min<size_t>(size_t(Max<short>(numColors, 0)), nColors)),
                     const_cast<UChar*>(pRes + kPicHeaderSize));

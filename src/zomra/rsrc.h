@@ -11,6 +11,8 @@ inline constexpr UChar kResSprite[4] = {'S', 'P', 'R', 'T'};  // stored sprites
 inline constexpr UChar kResGif[4] = {'G', 'I', 'F', 'S'};
 inline constexpr UChar kResLbm[4] = {'L', 'B', 'M', 'S'};
 inline constexpr UChar kResPcx[4] = {'P', 'C', 'X', 'S'};
+inline constexpr UChar kResFlic[4] = {'F', 'L', 'I', 'C'};  // FLI and FLC animations
+inline constexpr UChar kResRects[4] = {'F', 'R', 'R', 'S'}; // their change rectangles
 
 inline UInt GetRes(const UChar* tag, UInt ID) {
     return MSGETRESOURCE(tag, ID);

@@ -2,12 +2,14 @@
 // holds push buttons in every state, an image button, a hot region, a bevelled frame and a
 // picture that dissolves in; a status line says what each control and menu reported.
 #include <cstdio>
+#include <cstring>
 
 #include "menus.h"
 #include "ms/mstask.h"
 #include "sounddemo.h"
 #include "platform/entry/entry.h"
 #include "timerpage.h"
+#include "transitionpage.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
 #include "zomra/gamewin.h"
@@ -231,6 +233,7 @@ void DemoMain() {
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
     AddTimerPage(gWin, gColors); // T opens it
+    AddTransitionPage(gWin);     // P opens it
     AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();
@@ -247,7 +250,15 @@ void DemoMain() {
 
 } // namespace
 
-int WINMAIN(HINSTANCE hCurInstance, HINSTANCE hPrevInstance, LPSTR, int) {
+int WINMAIN(HINSTANCE hCurInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int) {
+    if (lpCmdLine && (!std::strcmp(lpCmdLine, "--help") || !std::strcmp(lpCmdLine, "-h"))) {
+        std::fputs(
+            "usage: zomra-demo\n"
+            "Shows the library's buttons, image button, region, focus, frame and dissolve in\n"
+            "one window, until it is closed.\n",
+            stdout);
+        return 0;
+    }
     APPINIT(hCurInstance, hPrevInstance);
     DemoMain();
     APPCLOSE();

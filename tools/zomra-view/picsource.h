@@ -20,11 +20,21 @@ struct PicSource {
 };
 
 // An argument naming an existing file is that file, even with colons in its name; otherwise a
-// trailing ":TYPE:NUMBER" (a four-character type, a number 1 to 65535) names a resource.
+// trailing ":TYPE:NUMBER" (a four-character type, a number 0 to 65535) names a resource.
 PicSource ParsePicSource(const std::string& arg);
 
-// The "TvPc" bytes of the picture; false with `why` set when they cannot be had.
-bool ReadPicture(const PicSource& src, std::vector<UChar>& pic, std::string& why);
+// The bytes of the file or resource as they are stored.
+bool ReadSource(const PicSource& src, std::vector<UChar>& bytes, std::string& why);
+
+// What stored bytes hold, by their first bytes: the library loads IFF and PCX pictures and plays
+// FLI and FLC animations itself; everything else is taken for a GIF or a "TvPc" picture.
+enum class SourceKind { Picture, Lbm, Pcx, Flic };
+SourceKind KindOf(const std::vector<UChar>& bytes);
+
+// The "TvPc" picture of stored bytes (a GIF is converted); false with `why` set when the bytes
+// are no such picture.
+bool ToPicture(std::vector<UChar>& bytes, const std::string& name, std::vector<UChar>& pic,
+               std::string& why);
 
 // The size of a picture whose header and palette are all there.
 struct PicLayout {
@@ -37,7 +47,8 @@ struct PicLayout {
 bool CheckPicture(const std::vector<UChar>& pic, PicLayout& layout, std::string& why);
 
 // Makes `port` the picture's size and decodes the pixels into it unchanged (palette offset 0),
-// the picture's colours going into `ct` from entry 0. False when the data does not decode to its
-// end code.
+// the picture's colours going into `ct` at their own entries (on the palette display those
+// between the static colours). False when the port cannot be made; `why` is set, and the picture
+// still shown, when its pixel data stops before the last pixel.
 bool DecodePicture(const std::vector<UChar>& pic, const PicLayout& layout, GRPort& port, CTable& ct,
                    std::string& why);

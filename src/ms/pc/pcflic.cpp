@@ -68,7 +68,23 @@ struct Decode {
             d[i] = UChar(src[i] + offset);
     }
     void Run(UChar* row, int x, UChar value, int n) const {
-        std::memset(row + x, UChar(value + offset), size_t(n));
+        const UChar v = UChar(value + offset);
+        UChar* d = row + x;
+        // Short runs, the common case, as two overlapping stores inside the run.
+        if (n >= 16) {
+            std::memset(d, v, size_t(n));
+        } else if (n >= 8) {
+            const uint64_t v8 = 0x0101010101010101ull * v;
+            std::memcpy(d, &v8, 8);
+            std::memcpy(d + n - 8, &v8, 8);
+        } else if (n >= 4) {
+            const uint32_t v4 = 0x01010101u * v;
+            std::memcpy(d, &v4, 4);
+            std::memcpy(d + n - 4, &v4, 4);
+        } else {
+            for (int i = 0; i < n; i++)
+                d[i] = v;
+        }
     }
     // A run of one 16-bit word: its two pixels alternate.
     void Run2(UChar* row, int x, UChar a, UChar b, int n) const {

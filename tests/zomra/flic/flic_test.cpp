@@ -26,9 +26,9 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // Callers pass a null reference for "no table"; the sanitizers are told that this one is meant.
-__attribute__((no_sanitize("null"))) CTable& NoTable() {
+__attribute__((no_sanitize("null"))) void LoadFrameWithoutTable(Flic& f, int frame) {
     CTable* volatile p = nullptr;
-    return *p;
+    f.LoadFrame(frame, *p);
 }
 
 class FlicTest : public ::testing::Test {
@@ -243,7 +243,7 @@ TEST_F(FlicTest, LoadFrameDecodesUpToTheCountAndHandsOverPendingColours) {
     for (UChar& v : want)
         v = UChar(v + 10);
     EXPECT_EQ(Difference(want, ImageOf(f), 16), "");
-    f.LoadFrame(4, NoTable());
+    LoadFrameWithoutTable(f, 4);
     want = a.frames[3].pixels; // the frames from the first: 1 … 4 decoded again, 4 shown
     for (UChar& v : want)
         v = UChar(v + 10);

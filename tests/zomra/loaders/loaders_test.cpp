@@ -105,9 +105,9 @@ std::string Compare(const Image& want, const Image& got) {
 }
 
 // Callers pass a null reference for "no table"; the sanitizers are told that this one is meant.
-__attribute__((no_sanitize("null"))) CTable& NoTable() {
+__attribute__((no_sanitize("null"))) SResult LoadPcxWithoutTable(GRPort& port, int id) {
     CTable* volatile p = nullptr;
-    return *p;
+    return port.LoadPCX(id, 0, 256, *p);
 }
 
 class Loaders : public ::testing::Test {
@@ -236,7 +236,14 @@ TEST_F(Loaders, ColoursAndPixelsLandAtTheOffsetAndNeverPastTheTable) {
         pixels[size_t(k)] = uint8_t(k);
     const std::vector<uint8_t> gif = MakeGif(GifSpec{16, 1, 4, pixels});
     AddResource("GIFS", 700, std::string(gif.begin(), gif.end()));
+    // Zero bytes between the colour table and the first block are passed over.
+    std::string padded(gif.begin(), gif.end());
+    padded.insert(13 + 3 * 16, 3, '\0');
+    AddResource("GIFS", 701, padded);
     OpenResources();
+    GRPort paddedPort;
+    ASSERT_EQ(paddedPort.LoadGIF(701, 0, 256, table_), SUCCESS);
+    EXPECT_EQ(*paddedPort.PixelMap(15, 0), 15);
     struct Case {
         int offset, count;
         int firstFilled, lastFilled; // table entries that take picture colours
@@ -390,7 +397,7 @@ TEST_F(Loaders, WithoutATableOnlyThePortChanges) {
     for (int id : {1000, 1001}) {
         FillDistinct(table_);
         GRPort port;
-        ASSERT_EQ(port.LoadPCX(id, 0, 256, NoTable()), SUCCESS);
+        ASSERT_EQ(LoadPcxWithoutTable(port, id), SUCCESS);
         ASSERT_EQ(port.LoadPCX(id, 0, 256, table_), SUCCESS);
         UChar r, g, b, dr, dg, db;
         table_.Get(1, &r, &g, &b);
@@ -416,4 +423,20 @@ TEST_F(Loaders, GifRowsOfAnInterlacedImageComeInStreamOrder) {
     const int streamRow[] = {0, 2, 1, 3};
     for (int y = 0; y < 4; y++)
         EXPECT_EQ(*port.PixelMap(0, short(y)), streamRow[y]) << "row " << y;
+}
+
+TEST_F(Loaders, AnIlbmMaskPlaneIsPassedOver) {
+    const Image im = Bands(13, 7, 20);
+    WriteFile(dir_ + "/mask.pbm", "P1\n13 7\n" + std::string(13 * 7, '1'));
+    const std::string ilbm =
+        Convert("ppmtoilbm -maxplanes 8 -maskfile '" + dir_ + "/mask.pbm'", PpmOf(im));
+    ASSERT_GT(ilbm.size(), 30u);
+    ASSERT_EQ(ilbm[29], 1) << "BMHD masking: a mask plane follows the planes";
+    const Image ref = ReadPpm(Convert("ilbmtoppm", ilbm, "bin"));
+    ASSERT_EQ(Compare(im, ref), "");
+    AddResource("LBMS", 1200, ilbm);
+    OpenResources();
+    GRPort port;
+    ASSERT_EQ(port.LoadLBM(1200, 0, 256, table_), SUCCESS);
+    EXPECT_EQ(Compare(ref, Shown(port, table_, 13)), "");
 }

@@ -3,8 +3,11 @@
 // fade, repaints of an attached animation; and animations played under the library timers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "../picture/picmake.h"
@@ -22,6 +25,7 @@
 #include "zomra/flic.h"
 #include "zomra/magic.h"
 #include "zomra/rsrc.h"
+#include "zomra/task.h"
 #include "zomra/timer.h"
 
 namespace {
@@ -68,6 +72,20 @@ class BlitCounter {
 };
 
 int gEnds = 0, gLoops = 0;
+
+// How bright the window's pixel (5, 5) is at each turn of a pseudo-thread.
+HWND gSampled = 0;
+std::vector<int> gBrightness;
+Int SampleBrightness() {
+    platform::WindowDrawTarget t;
+    if (gSampled && platform::GetWindowDrawTarget(gSampled, true, &t)) {
+        const UChar index =
+            t.surface->pixels[size_t(t.originY + 5) * t.surface->pitch + t.originX + 5];
+        const UChar* c = platform::GetHardwarePalette().rgb[index];
+        gBrightness.push_back(c[0] + c[1] + c[2]);
+    }
+    return 1;
+}
 void OnEnd() {
     gEnds++;
 }
@@ -78,6 +96,9 @@ void OnLoop() {
 class MagicTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        char tmpl[] = "/tmp/zomra-magic-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
         platform::ClockReset(true);
         UChar data[3 * 230];
         for (int k = 0; k < 230; k++) {
@@ -92,6 +113,8 @@ class MagicTest : public ::testing::Test {
         gEnds = gLoops = 0;
     }
     void TearDown() override {
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
         delete GPMRTIMER;
         GPMRTIMER = nullptr;
         platform::ResetMultimediaTimers();
@@ -137,6 +160,19 @@ class MagicTest : public ::testing::Test {
         return wrong;
     }
 
+    // A file in the test's own folder.
+    std::string Save(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = dir_ + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(f, nullptr) << path;
+        if (f) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }
+
+    std::string dir_;
     CTable table;
     MagicWin win;
 };
@@ -285,7 +321,22 @@ TEST_F(MagicTest, DissolvesAndTheFadeEndExactlyOnTheNewPicture) {
     EXPECT_EQ(Wrong(OldAt), 0) << "and comes back";
     Rgb before = Colour(50);
     const uint32_t start = platform::ClockNowMs();
+    gSampled = win.MSScreen()->hWnd;
+    gBrightness.clear();
+    const Int sampler = STARTPSEUDOTHREAD(SampleBrightness);
     win.Fade(10, 230, 16);
+    gSampled = 0; // the turn a stopped task still gets is not the fade's
+    STOPPSEUDOTHREAD(sampler);
+    DoAllTasks();
+    if (GPALETTEDEV == 1) {
+        // The tasks run between the steps of the fade-out: darker each time, black at the end.
+        ASSERT_FALSE(gBrightness.empty());
+        for (size_t i = 1; i < gBrightness.size(); i++)
+            EXPECT_LE(gBrightness[i], gBrightness[i - 1]) << "turn " << i;
+        EXPECT_EQ(gBrightness.back(), 0);
+        EXPECT_GE(gBrightness.size(), 8u) << "a turn between most steps";
+        EXPECT_GT(gBrightness.front(), 0);
+    }
     EXPECT_GE(platform::ClockNowMs() - start, 32u * 1000 / 60) << "one tick per step, both ways";
     EXPECT_TRUE(Colour(50) == before) << "the colours come back";
     EXPECT_EQ(*win.PixelMap(7, 9), NewAt(7, 9)) << "the new picture is in the port";
@@ -308,14 +359,7 @@ TEST_F(MagicTest, BufferedPicturesTakeTheWindowsColoursUnlessTheyShareItsTable) 
     }
     platform::ResContainerWriter w;
     w.Add(platform::ResId::Text("GIFS"), platform::ResId::Number(77), gif.data(), gif.size());
-    std::vector<uint8_t> bytes = w.Finish();
-    char tmpl[] = "/tmp/zomra-magic-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/pictures.res";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    ResourceFile res(path.c_str());
+    ResourceFile res(Save("pictures.res", w.Finish()).c_str());
 
     CTable own;
     ASSERT_EQ(win.LoadGIF(77, 10, 16, own), SUCCESS);
@@ -326,20 +370,12 @@ TEST_F(MagicTest, BufferedPicturesTakeTheWindowsColoursUnlessTheyShareItsTable) 
     ASSERT_EQ(win.LoadGIF(77, 10, 16, table), SUCCESS);
     for (int x = 0; x < 16; x++)
         EXPECT_EQ(*win.Buffer().PixelMap(short(x), 0), UChar(10 + x)) << "as loaded " << x;
-    std::remove(path.c_str());
-    rmdir(tmpl);
 }
 
 TEST_F(MagicTest, AnAttachedAnimationIsWhatRepaintsShow) {
     Pictures();
     const flicenc::Animation a = flicenc::Demo(kW, kH, 1, false);
-    char tmpl[] = "/tmp/zomra-magic-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/a.flc";
-    std::vector<uint8_t> bytes = flicenc::Encode(a);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    const std::string path = Save("a.flc", flicenc::Encode(a));
     Flic flic;
     flic.Init(path.c_str(), 10, 236);
     flic.ColorSync(table);
@@ -353,8 +389,6 @@ TEST_F(MagicTest, AnAttachedAnimationIsWhatRepaintsShow) {
     Pump();
     EXPECT_EQ(Wrong([&](int x, int y) { return a.frames[0].pixels[size_t(y * kW + x)] + 10; }), 0)
         << "the animation's picture is in the window's port now";
-    std::remove(path.c_str());
-    rmdir(tmpl);
 }
 
 namespace {
@@ -387,17 +421,11 @@ TEST_F(MagicTest, PlayShowsEveryFrameAtTheHeadersSpeedThenEndsOnceAndFreesItsSlo
         uint32_t speed, periodMs;
     };
     const Case cases[] = {{"FLC at 66 ms", false, 66, 66}, {"FLI at 5/70 s", true, 5, 71}};
-    char tmpl[] = "/tmp/zomra-magic-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/a.flc";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         flicenc::Animation a = flicenc::Demo(kW, kH, 10, c.fli);
         a.speed = c.speed;
-        std::vector<uint8_t> bytes = flicenc::Encode(a);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        const std::string path = Save("a.flc", flicenc::Encode(a));
         Flic flic;
         flic.Init(path.c_str(), 10, 236);
         flic.SetEndCallback(OnEnd);
@@ -421,19 +449,10 @@ TEST_F(MagicTest, PlayShowsEveryFrameAtTheHeadersSpeedThenEndsOnceAndFreesItsSlo
         const std::vector<uint8_t>& last = a.frames[9].pixels;
         EXPECT_EQ(Wrong([&](int x, int y) { return last[size_t(y * kW + x)] + 10; }), 0);
     }
-    std::remove(path.c_str());
-    rmdir(tmpl);
 }
 
 TEST_F(MagicTest, LoopStartsEveryCycleWithItsCallbackUntilReset) {
-    const flicenc::Animation a = flicenc::Demo(kW, kH, 4, false);
-    char tmpl[] = "/tmp/zomra-magic-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/a.flc";
-    std::vector<uint8_t> bytes = flicenc::Encode(a);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    const std::string path = Save("a.flc", flicenc::Encode(flicenc::Demo(kW, kH, 4, false)));
     for (bool toScreen : {false, true}) {
         SCOPED_TRACE(toScreen ? "LoopToScreen" : "Loop");
         Flic flic;
@@ -453,6 +472,4 @@ TEST_F(MagicTest, LoopStartsEveryCycleWithItsCallbackUntilReset) {
         EXPECT_FALSE(AnySlotTaken());
         win.UnloadFlic();
     }
-    std::remove(path.c_str());
-    rmdir(tmpl);
 }
