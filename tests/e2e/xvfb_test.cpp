@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -16,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "../platform/mm/testmedia.h"
+#include "session.h"
 #include "xclipboard.h"
 #include "xwindows.h"
 
@@ -400,6 +403,49 @@ TEST_F(OnXvfb, AnEditBoxTakesTypingAndCopiesAndPastesThroughTheXClipboard) {
     usleep(300000);
     ASSERT_TRUE(SendDeleteWindow(display_.c_str(), main));
     EXPECT_EQ(Finish(demo, 20), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A clip played by zomra-play on the real display shows its pictures in the movie window: the
+// window's first frame, shot as the display shows it, is ffmpeg's first frame in the palette's
+// colours.
+TEST_F(OnXvfb, AMovieShowsInItsWindowOnTheRealDisplay) {
+    if (access(PLAY_PATH, X_OK) != 0) GTEST_SKIP() << PLAY_PATH << " is not built";
+    std::string clip = dir_ + "/clip.avi";
+    ASSERT_TRUE(testmedia::MakeClip(clip)) << "ffmpeg is needed";
+    std::string first = testmedia::FfmpegFirstFrame(clip);
+    ASSERT_EQ(first.size(), 64u * 48 * 3);
+    // The shot comes before the first title update; the dump keeps the script going until the
+    // clip has ended and the player with it.
+    std::string script = dir_ + "/movie.txt";
+    testmedia::WriteFile(script, "wait 1\nshot \"zomra-play: clip.avi\" frame.png\nwait 120\n"
+                                 "dump end.json\n");
+    std::vector<std::string> env = Environment();
+    env.push_back("ZOMRA_CLOCK=virtual");
+    env.push_back("ZOMRA_SCRIPT=" + script);
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    pid_t player = Start({PLAY_PATH, clip}, env);
+    ASSERT_GT(player, 0);
+    EXPECT_EQ(Finish(player, 30), 0);
+    RgbImage shot;
+    ASSERT_TRUE(ReadPng(dir_ + "/frame.png", shot));
+    ASSERT_EQ(shot.width, 64u);
+    ASSERT_EQ(shot.height, 48u);
+    long off = 0;
+    std::set<uint32_t> colours;
+    for (unsigned y = 0; y < 48; ++y)
+        for (unsigned x = 0; x < 64; ++x) {
+            const uint8_t* p = shot.At(x, y);
+            colours.insert(uint32_t(p[0]) << 16 | p[1] << 8 | p[2]);
+            for (int c = 0; c < 3; ++c)
+                off += std::abs(int(p[c]) - int(uint8_t(first[(y * 64 + x) * 3 + c])));
+        }
+    // The pattern's colour bars and its gradient fall on several of the palette's colours.
+    EXPECT_GE(colours.size(), 6u);
+    EXPECT_LT(double(off) / (64 * 48 * 3), 40.0);
 }
 
 } // namespace

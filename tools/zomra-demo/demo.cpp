@@ -63,7 +63,7 @@ SImageButton gKeyButton;
 SRegion gPictureRegion;
 Char gQuit = 0;
 bool gPictureShown = false;
-char gStatusText[96] = "Press a button, or use Tab, Return, Escape, H or D.";
+char gStatusText[96] = "Press a button, or use Tab, Return, Escape, H, D or S.";
 char gRegionText[64] = "The pointer is off the picture.";
 int gEvents = 0;
 
