@@ -104,6 +104,109 @@ unsigned MSINITRADIO(short* pnSels, tagRECT* prArea, short nCols, void* pRdo, sh
 void MSDISPOSERADIO(short nSels, unsigned h);
 intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
 
+// ---- the controls built on the platform's own classes ---------------------------------------
+// Creation attributes of edit boxes, scroll bars and static texts.
+const unsigned long MSEDIT_SINGLELINE = 0x1;
+const unsigned long MSEDIT_DEFAULT = 0x1;
+const unsigned long MSEDIT_MULTILINE = 0x2;
+const unsigned long MSEDIT_MULTILINENOWRAP = 0x3;
+const unsigned long MSEDIT_PASSWORD = 0x4;
+const unsigned long MSEDIT_UPPERCASE = 0x8;
+const unsigned long MSEDIT_LOWERCASE = 0x10;
+const unsigned long MSEDIT_VSCROLL = 0x20;
+const unsigned long MSEDIT_HSCROLL = 0x40;
+const unsigned long MSEDIT_WANTRETURN = 0x80;
+const unsigned long MSEDIT_READONLY = 0x100;
+const unsigned long MSSCROLL_HORIZONTAL = 0;
+const unsigned long MSSCROLL_VERTICAL = 1;
+const unsigned long MSSTATIC_THINBORDER = 0x1;
+const unsigned long MSSTATIC_DOWNBORDER = 0x2;
+const unsigned long MSSTATIC_UPBORDER = 0x4;
+
+// A font argument is the memory handle of a font (MSFontHdl).
+unsigned MSINITLISTBOX(tagRECT* pArea, void* pLB, short visible);
+intptr_t MSLISTBOXPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
+void MSADDLBITEM(unsigned h, const char* text);
+void MSCLEARLBITEM(unsigned h, short index);
+void MSCLEARALLLBITEMS(unsigned h);
+void MSGETLBITEM(unsigned h, short index, char* buf);
+void MSGETCURRENTLBITEM(unsigned h, char* buf);
+short MSGETCURRENTLBSEL(unsigned h);
+void MSSETCURRENTLBSEL(unsigned h, short index);
+// The number of items the list holds (0 for no list).
+short MSGETLBCOUNT(unsigned h);
+void MSSETLBFONT(unsigned h, UInt hFont);
+void MSDISPOSELISTBOX(unsigned h);
+
+unsigned MSINITCOMBOBOX(tagRECT* pArea, void* pCB, short visible);
+intptr_t MSCOMBOBOXPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
+void MSADDCBITEM(unsigned h, const char* text);
+void MSCLEARCBITEM(unsigned h, short index);
+void MSCLEARALLCBITEMS(unsigned h);
+void MSGETCBITEM(unsigned h, short index, char* buf);
+void MSGETCURRENTCBITEM(unsigned h, char* buf);
+short MSGETCURRENTCBSEL(unsigned h);
+void MSSETCURRENTCBSEL(unsigned h, short index);
+short MSGETCBCOUNT(unsigned h);
+void MSSETCBFONT(unsigned h, UInt hFont);
+void MSDISPOSECOMBOBOX(unsigned h);
+
+unsigned MSINITEDITBOX(tagRECT* pArea, void* pEB, unsigned long attributes, short visible);
+intptr_t MSEDITBOXPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
+void MSENABLEEB(unsigned h, short enable);
+void MSGETEBCONTENTS(unsigned h, char* buf);
+void MSSETEBCONTENTS(unsigned h, const char* text);
+void MSSETEBLIMIT(unsigned h, short n);
+void MSSETEBSELECTION(unsigned h, short start, short end);
+short MSMULTIGETLINE(unsigned h, short line, char* pLine, unsigned short max);
+short MSMULTIGETLINECOUNT(unsigned h);
+short MSMULTIGETFIRSTVISIBLELINE(unsigned h);
+short MSMULTIGETLINEFROMCHAR(unsigned h, unsigned short pos);
+short MSMULTIGETLINEINDEX(unsigned h, short line);
+short MSMULTIGETLINELENGTH(unsigned h, unsigned short pos);
+void MSMULTILINESCROLL(unsigned h, short vScrollCount, short hScrollCount);
+void MSMULTISETCARETPOSITION(unsigned h, unsigned short pos);
+unsigned short MSMULTIGETCARETPOSITION(unsigned h);
+unsigned short MSMULTIGETBUFFERSIZE(unsigned h);
+void MSMULTICARETEOL(unsigned h);
+short MSMULTICHECKEOL(unsigned h);
+void MSMULTIINSERTSTRING(unsigned h, const char* text);
+void MSDISPOSEEDITBOX(unsigned h);
+
+unsigned MSINITSCROLLBAR(tagRECT* prArea, void* pScrollBar, unsigned long uStyle, short visible);
+intptr_t MSSCROLLPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
+void MSENABLESB(unsigned h, short enable);
+void MSSETSBRANGE(unsigned h, short nMin, short nMax);
+void MSSETSBRANGE(unsigned h, short nMin, short nMax, short redraw);
+void MSGETSBRANGE(unsigned h, short* pMin, short* pMax);
+void MSSETSBVALUE(unsigned h, short nValue);
+void MSDISPOSESCROLLBAR(unsigned h);
+
+unsigned MSINITSTATIC(tagRECT* pArea, void* pST, const char* pText, unsigned long uStyle);
+intptr_t MSSTATICPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
+void MSDRAWSTATICBORDER(unsigned hWnd, unsigned hDC, unsigned long uStyle);
+void MSSETSTATICTEXT(unsigned h, const char* text);
+// At most 254 characters and the terminating zero.
+short MSGETSTATICTEXT(unsigned h, char* buf);
+unsigned long MSGETSTATICSTYLE(unsigned h);
+void MSSETSTATICSTYLE(unsigned h, unsigned long uStyle);
+void MSDISPOSESTATIC(unsigned h);
+
+// Alert boxes: msgType 0 information, 1 question, 2 exclamation, 3 stop, other none; buttonType
+// 1 OK, 2 OK Cancel, 4 Yes No, 8 Yes No Cancel, 16 Abort Retry Ignore, 32 Retry Cancel, other
+// OK. The answer names the button pressed.
+enum MSAlertAnswer : short {
+    MSALERT_OK = 0,
+    MSALERT_CANCEL = 1,
+    MSALERT_YES = 2,
+    MSALERT_NO = 3,
+    MSALERT_ABORT = 4,
+    MSALERT_RETRY = 5,
+    MSALERT_IGNORE = 6,
+};
+short MSALERTBOX(const char* pStr, short msgType, short buttonType);
+short MSALERTBOX(const char* pTitle, const char* pStr, short msgType, short buttonType);
+
 // What a dialog asks of check boxes and radio buttons.
 int MSISRADIOBUTTON(unsigned h);
 int MSRADIOISSET(unsigned h);

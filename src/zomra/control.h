@@ -264,10 +264,98 @@ class SRadioSet : public DlgControl {
     }
 };
 
+class Font;
+
+// What list boxes and combo boxes share: items, one selection, and two callbacks; each kind
+// reaches its own platform control through its table of machine operations.
+class SItemList : public DlgControl {
+  public:
+    struct Ops {
+        void (*add)(unsigned, const char*);
+        void (*clear)(unsigned, short);
+        void (*clearAll)(unsigned);
+        void (*get)(unsigned, short, char*);
+        void (*current)(unsigned, char*);
+        short (*currentSel)(unsigned);
+        void (*setSel)(unsigned, short);
+        short (*count)(unsigned);
+        void (*font)(unsigned, UInt);
+    };
+
+    explicit SItemList(const Ops& ops)
+        : nSels(0), pfOnDblClick(nullptr), pfOnSelChange(nullptr), ops_(ops) {}
+
+    void SetFont(Font& font);
+    // An item past the most a list holds is refused; NumItems stays as it is.
+    void AddItem(const char* text);
+    short NumItems() const { return nSels; }
+    void ClearItem(short index);
+    void ClearItems();
+    // The buffer must hold the item's text.
+    void GetSelection(char* buf) { ops_.current(hControl, buf); }
+    short GetSelection() { return ops_.currentSel(hControl); }
+    void SetSelection(short index) { ops_.setSel(hControl, index); }
+    PFCTRLEVENT SetDblClick(PFCTRLEVENT pf);
+    PFCTRLEVENT SetSelectionChange(PFCTRLEVENT pf);
+    void OnDblClick() {
+        if (pfOnDblClick) pfOnDblClick(cID);
+    }
+    void OnSelectionChange() {
+        if (pfOnSelChange) pfOnSelChange(cID);
+    }
+
+    Int nSels;
+    PFCTRLEVENT pfOnDblClick;
+    PFCTRLEVENT pfOnSelChange;
+
+  protected:
+    void GetItem(short index, char* buf) { ops_.get(hControl, index, buf); }
+    void Recount() { nSels = ops_.count(hControl); }
+
+  private:
+    const Ops& ops_;
+};
+
+class SListBox : public SItemList {
+  public:
+    SListBox();
+    ~SListBox();
+    void Init(DialogWin& dlg, short id, tagRECT* area);
+    void Init(DialogWin& dlg, short id, tagRECT* area, short visible);
+    void GetLBItem(short index, char* buf) { GetItem(index, buf); }
+};
+
+// A drop-down list of strings.
+class SComboBox : public SItemList {
+  public:
+    SComboBox();
+    ~SComboBox();
+    void Init(DialogWin& dlg, short id, tagRECT* area);
+    void Init(DialogWin& dlg, short id, tagRECT* area, short visible);
+    void GetCBItem(short index, char* buf) { GetItem(index, buf); }
+};
+
+// An edit box of one line or several (MSEDIT_... attributes).
 class SEditBox : public DlgControl {
   public:
     SEditBox() : pfChanged(nullptr), pfKeyDown(nullptr), bMulti(0), pDefaultButton(nullptr) {}
+    ~SEditBox();
 
+    void Init(DialogWin& dlg, short id, tagRECT* area, const char* pContents);
+    void Init(DialogWin& dlg, short id, tagRECT* area, const char* pContents,
+              unsigned long attributes);
+    void Init(DialogWin& dlg, short id, tagRECT* area, const char* pContents, short visible);
+    void Init(DialogWin& dlg, short id, tagRECT* area, const char* pContents,
+              unsigned long attributes, short visible);
+    // A box 30 pixels tall.
+    void Init(DialogWin& dlg, short id, short nX, short nY, short nPixLength,
+              const char* pContents);
+    void Init(DialogWin& dlg, short id, short nX, short nY, short nPixLength, const char* pContents,
+              short visible);
+
+    void SetTextLimit(short n) { MSSETEBLIMIT(hControl, n); }
+    void Disable() { MSENABLEEB(hControl, 0); }
+    void Enable() { MSENABLEEB(hControl, 1); }
     PFCTRLEVENT SetOnChanged(PFCTRLEVENT pf) {
         PFCTRLEVENT old = pfChanged;
         pfChanged = pf;
@@ -276,6 +364,37 @@ class SEditBox : public DlgControl {
     void Changed() {
         if (pfChanged) pfChanged(cID);
     }
+    PFCTRLKEYFILTER SetOnKeyDown(PFCTRLKEYFILTER pf) {
+        PFCTRLKEYFILTER old = pfKeyDown;
+        pfKeyDown = pf;
+        return old;
+    }
+    // The callback's answer for the key; 1 (keep it) without a callback.
+    short KeyDown(short key) { return pfKeyDown ? pfKeyDown(cID, key) : short(1); }
+    void Set(const char* text) { MSSETEBCONTENTS(hControl, text); }
+    // The buffer must hold the text and its terminating zero.
+    void Get(char* buf) { MSGETEBCONTENTS(hControl, buf); }
+
+    // Boxes of several lines.
+    short MLGetLine(short line, char* buf, unsigned short max) {
+        return MSMULTIGETLINE(hControl, line, buf, max);
+    }
+    short MLGetLineCount() { return MSMULTIGETLINECOUNT(hControl); }
+    short MLGetFirstVisibleLine() { return MSMULTIGETFIRSTVISIBLELINE(hControl); }
+    short MLLineNumberOfPosition(unsigned short pos) {
+        return MSMULTIGETLINEFROMCHAR(hControl, pos);
+    }
+    short MLGetLinePosition(short line) { return MSMULTIGETLINEINDEX(hControl, line); }
+    // The length of line `line` (0 for a line the text does not have).
+    short MLGetLineLength(short line);
+    void MLScroll(short lines, short chars) { MSMULTILINESCROLL(hControl, lines, chars); }
+    void MLSetCursorPosition(unsigned short pos) { MSMULTISETCARETPOSITION(hControl, pos); }
+    unsigned short MLGetCursorPosition() { return MSMULTIGETCARETPOSITION(hControl); }
+    unsigned short MLGetBufferSize() { return MSMULTIGETBUFFERSIZE(hControl); }
+    void MLMoveCursorEOL() { MSMULTICARETEOL(hControl); }
+    void MLInsertString(const char* text) { MSMULTIINSERTSTRING(hControl, text); }
+    void MLSelectText(short start, short end) { MSSETEBSELECTION(hControl, start, end); }
+    short MLCheckEOL() { return MSMULTICHECKEOL(hControl); }
 
     PFCTRLEVENT pfChanged;
     PFCTRLKEYFILTER pfKeyDown;
@@ -287,17 +406,55 @@ class SScrollBar : public DlgControl {
   public:
     SScrollBar()
         : pfScrolled(nullptr), pfDragging(nullptr), nPageSize(1), enabled(1), nScrollValue(0) {}
+    ~SScrollBar();
 
+    // uStyle: MSSCROLL_HORIZONTAL or MSSCROLL_VERTICAL. A new bar runs from 1 to 100 at 1.
+    void Init(DialogWin& dlg, short id, tagRECT* area, unsigned long uStyle);
+    void Init(DialogWin& dlg, short id, tagRECT* area, unsigned long uStyle, short visible);
+
+    void SetValue(short v) { MSSETSBVALUE(hControl, v); }
+    short GetValue() const { return nScrollValue; }
+    void Disable();
+    void Enable();
+    int Enabled() const { return enabled; }
+    void SetRange(short nMin, short nMax) { MSSETSBRANGE(hControl, nMin, nMax); }
+    void GetRange(short* pMin, short* pMax) { MSGETSBRANGE(hControl, pMin, pMax); }
+    PFCTRLVALUEEVENT SetScrolled(PFCTRLVALUEEVENT pf) {
+        PFCTRLVALUEEVENT old = pfScrolled;
+        pfScrolled = pf;
+        return old;
+    }
+    PFCTRLVALUEEVENT SetDragging(PFCTRLVALUEEVENT pf) {
+        PFCTRLVALUEEVENT old = pfDragging;
+        pfDragging = pf;
+        return old;
+    }
     void Scrolled(short value) {
         if (pfScrolled) pfScrolled(value);
     }
     void Dragging(short position) {
         if (pfDragging) pfDragging(position);
     }
+    // Takes the page size when the range is at least that long; the range's length.
+    short SetPageSize(short nSize);
+    short PageSize() const { return nPageSize; }
 
     PFCTRLVALUEEVENT pfScrolled;
     PFCTRLVALUEEVENT pfDragging;
     Int nPageSize;
     Int enabled;
     Int nScrollValue;
+};
+
+// A line of text with an optional border (MSSTATIC_... styles).
+class SStatic : public DlgControl {
+  public:
+    SStatic() {}
+    ~SStatic();
+    void Init(DialogWin& dlg, short id, tagRECT* area, const char* pText, unsigned long uStyle);
+    void Set(const char* text) { MSSETSTATICTEXT(hControl, text); }
+    // At most 254 characters and the terminating zero.
+    void Get(char* buf) { MSGETSTATICTEXT(hControl, buf); }
+    unsigned long GetStyle() { return MSGETSTATICSTYLE(hControl); }
+    void SetStyle(unsigned long uStyle) { MSSETSTATICSTYLE(hControl, uStyle); }
 };

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/exec.h"
 #include "platform/user/user.h"
+#include "platform/user/wincore.h"
 
 namespace platform {
 
@@ -109,6 +110,15 @@ void AppendWindow(std::string& out, const DumpWindow& w, int depth) {
         out += ", \"menu\": ";
         AppendMenu(out, w.menu);
     }
+    if (w.checked >= 0) out += std::string(", \"checked\": ") + Flag(w.checked != 0);
+    if (w.isList) {
+        out += ", \"items\": [";
+        for (size_t i = 0; i < w.items.size(); i++) {
+            if (i) out += ", ";
+            AppendString(out, w.items[i], true);
+        }
+        out += "], \"selection\": " + std::to_string(w.selection);
+    }
     out += ", \"children\": [";
     if (!w.children.empty()) {
         out += '\n';
@@ -184,6 +194,9 @@ DumpWindow Collect(HWND hwnd) {
         w.hasMenu = true;
         w.menu = CollectMenu(hwnd, menu, 0);
     }
+    if (LRESULT state = SendMessage(hwnd, WM_QUERYCHECKSTATE, 0, 0); state == 1 || state == 2)
+        w.checked = int(state) - 1;
+    w.isList = ListControlItems(hwnd, &w.items, &w.selection);
     for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
         w.children.push_back(Collect(c));
     return w;

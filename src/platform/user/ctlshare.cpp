@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/user/wincore.h"
 #include "platform/user/wm.h"
 
 namespace platform {
@@ -49,6 +50,35 @@ WNDPROC BaseProcOf(HWND hwnd) {
         if (proc == c.proc) return proc;
     return nullptr;
 }
+
+} // namespace wm
+
+void EnsureDialogClasses() {
+    wm::EnsureControlClasses();
+    wm::EnsureMessageBoxClasses();
+}
+
+bool InputCanArrive() {
+    return wm::InputCanArrive();
+}
+
+bool ListControlItems(HWND hwnd, std::vector<std::string>* items, int* selection) {
+    WNDPROC base = wm::BaseProcOf(hwnd);
+    const bool list = base == wm::ListBoxProc, combo = base == wm::ComboBoxProc;
+    if (!list && !combo) return false;
+    const int n = int(SendMessage(hwnd, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; i++) {
+        int len = int(SendMessage(hwnd, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, WPARAM(i), 0));
+        std::string s(size_t(std::max(len, 0)) + 1, '\0');
+        SendMessage(hwnd, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(&s[0]));
+        s.resize(size_t(std::max(len, 0)));
+        items->push_back(std::move(s));
+    }
+    *selection = int(SendMessage(hwnd, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+    return true;
+}
+
+namespace wm {
 
 void NotifyParent(HWND hwnd, WORD code, HWND target) {
     HWND to = target ? target : GetParent(hwnd);
