@@ -334,3 +334,58 @@ TEST_F(Demo, TheChoiceDialogAnswersByMouseKeyboardAndEscape) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Demo, TheTextInputDialogGivesBackWhatWasTypedOrNothing) {
+    // File > Enter a name... starts with the name given last ("Visitor" at first), selected, so
+    // that typing replaces it; OK lies at (260, 97) and Cancel at (260, 62) of the dialog.
+    const std::string open = "key ALT+F\nkey E\nidle\n";
+    struct Case {
+        std::string steps;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"key RETURN", "visitor"},
+        {"type ANNA\nkey RETURN", "anna"},
+        {"type ANNA\nclick 260 97", "anna"},
+        {"type BOB\nkey ESCAPE", "none"},
+        {"type BOB\nclick 260 62", "none"},
+        {"type ANNA\nkey RETURN\n" + open + "key RIGHT\ntype X\nkey RETURN", "annax"},
+        {"type ANNA\nkey RETURN\n" + open + "type BOB\nkey ESCAPE", "none, second"},
+    };
+    std::map<std::string, std::vector<uint8_t>> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Seen seen = Play(open + c.steps);
+        ASSERT_EQ(seen.status, 0) << seen.stderrText;
+        EXPECT_EQ(seen.dump.find("MSEditBoxClass"), std::string::npos) << "the dialog is gone";
+        std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
+        auto known = lines.find(c.report);
+        if (known != lines.end()) {
+            EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
+            continue;
+        }
+        for (const auto& other : lines)
+            EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
+        lines[c.report] = line;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Demo, TheTextInputDialogNeverGivesBackMoreThanTheBufferHolds) {
+    // The demo keeps the name in 40 bytes: 45 letters typed come back as 39.
+    const std::string open = "key ALT+F\nkey E\nidle\n";
+    Seen seen = Play(open + "type " + std::string(45, 'A') + "\nkey RETURN\nidle\n" + open +
+                     "dump again.json\nkey ESCAPE");
+    ASSERT_EQ(seen.status, 0) << seen.stderrText;
+    std::string again = ReadWholeFile(session_.Dir() + "/again.json");
+    EXPECT_NE(again.find("\"class\": \"MSEditBoxClass\", \"title\": \"\", \"text\": \"" +
+                         std::string(39, 'a') + "\""),
+              std::string::npos);
+}
+
+} // namespace
