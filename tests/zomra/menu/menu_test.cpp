@@ -341,9 +341,9 @@ class MenuWindowTest : public MenuTest {
         wintest::Pump();
         ct.reset();
     }
-    HWND Open() {
+    HWND Open(WinStyle style = SWS_DEFAULT) {
         win = std::make_unique<EventWin>();
-        win->Init("menus", SWS_DEFAULT, 10, 10, 300, 200, *ct, menu);
+        win->Init("menus", style, 10, 10, 300, 200, *ct, menu);
         win->Show();
         win->Focus();
         wintest::Pump();
@@ -421,8 +421,18 @@ TEST_F(MenuWindowTest, TheKeyboardAndAFloatingPopupChooseThroughTheDispatch) {
     win->TrackMenu(menu, 1, 20, 20);
     wintest::Pump();
     EXPECT_TRUE(gLog.empty());
-    platform::SetIdleHook(nullptr, nullptr);
     (void)h;
+
+    // Without a close box a window has no system menu, but its menu bar still opens.
+    Open(WinStyle(SWS_CAPTION | SWS_FRAME));
+    win->SetMenuProc(OnMenuAt);
+    gKeys = {VK_DOWN, VK_RETURN};
+    gNextKey = 0;
+    wintest::Key(VK_MENU);
+    wintest::Pump();
+    wintest::Pump();
+    EXPECT_EQ(gLog, std::vector<std::string>{"1,1"});
+    platform::SetIdleHook(nullptr, nullptr);
 }
 
 } // namespace
