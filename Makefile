@@ -3,7 +3,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench install clean
+.PHONY: setup configure build run test bench install deb docs clean
 
 setup:
 	@scripts/setup.sh
@@ -25,6 +25,13 @@ bench: build
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb: build
+	@cd $(BUILD) && cpack -B packages && ls packages/*.deb
+
+docs: setup
+	@mkdir -p $(BUILD)/docs && ZOMRA_DOCS_OUT=$(BUILD)/docs doxygen docs/Doxyfile && \
+	  echo "docs: $(BUILD)/docs/html/index.html"
 
 clean:
 	@rm -rf $(BUILD)

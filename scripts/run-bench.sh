@@ -1,10 +1,56 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of the build, each beside its anchors.
+# Runs every benchmark program of the build, each beside its anchors, and ends with one summary
+# table. Rows named "<path>/ours" and "<path>/vs:<anchor>@<goal>" pair up there: the ratio is the
+# anchor's time over ours, and a goal is the ratio to reach. The present benchmark runs in its own
+# Xvfb. Anchor names hold no "/". BENCH_CPU=N pins every benchmark program (not the X server) to core N.
 set -euo pipefail
 build=${1:-build}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+pin=()
+[ -n "${BENCH_CPU:-}" ] && pin=(taskset -c "$BENCH_CPU")
+status=0
 shopt -s nullglob
 for b in "$build"/bench/*; do
   [ -x "$b" ] && [ -f "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2
+  name=$(basename "$b")
+  run=("${pin[@]}" "$b")
+  [ "$name" = bench_present ] && run=(xvfb-run -a -s "-screen 0 2560x1600x24" "${run[@]}")
+  echo "== $name"
+  if ! "${run[@]}" --benchmark_min_time=0.2 --benchmark_out="$out/$name.csv" \
+    --benchmark_out_format=csv; then
+    echo "== $name FAILED"
+    status=1
+  fi
 done
+
+# CSV rows: "name",iterations,real_time,cpu_time,time_unit,...,error_occurred,error_message
+awk -F'"' '
+  function ns(t, unit) { return unit == "ms" ? t * 1e6 : unit == "us" ? t * 1e3 : unit == "s" ? t * 1e9 : t }
+  function shown(t) { return t >= 1e6 ? sprintf("%.2f ms", t / 1e6) : t >= 1e3 ? sprintf("%.1f us", t / 1e3) : sprintf("%.0f ns", t) }
+  NF >= 3 && $2 != "name" {
+    split($3, f, ",")
+    t = ns(f[3], f[5])
+    name = $2
+    if ((i = index(name, "/ours")) > 0) { ours[substr(name, 1, i - 1)] = t; next }
+    if ((i = index(name, "/vs:")) > 0) {
+      path = substr(name, 1, i - 1)
+      rest = substr(name, i + 4)
+      if ((j = index(rest, "/")) > 0) rest = substr(rest, 1, j - 1)
+      goal = ""
+      if ((j = index(rest, "@")) > 0) { goal = substr(rest, j + 1); rest = substr(rest, 1, j - 1) }
+      n++; rp[n] = path; ra[n] = rest; rt[n] = t; rg[n] = goal
+    }
+  }
+  END {
+    if (n == 0) exit
+    printf "\n%-58s %10s  %-28s %10s %7s  %s\n", "path", "ours", "anchor", "anchor t", "ratio", "goal"
+    for (k = 1; k <= n; k++) {
+      o = ours[rp[k]]
+      if (o == "") { printf "%-58s %10s  %-28s %10s %7s  %s\n", rp[k], "-", ra[k], shown(rt[k]), "-", "no ours"; continue }
+      r = rt[k] / o
+      verdict = rg[k] == "" ? "(shown)" : (r >= rg[k] ? ">= " rg[k] " met" : ">= " rg[k] " MISSED")
+      printf "%-58s %10s  %-28s %10s %6.2fx  %s\n", rp[k], shown(o), ra[k], shown(rt[k]), r, verdict
+    }
+  }' "$out"/*.csv
+exit $status

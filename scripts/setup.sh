@@ -9,8 +9,19 @@ packages=(
   # libraries
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libgif-dev
   libx11-dev
+  # multimedia: video through FFmpeg, MIDI through FluidSynth with a General MIDI SoundFont
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libswresample-dev
+  libfluidsynth-dev fluid-soundfont-gm
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  # packages and the API reference
+  dpkg-dev file doxygen
+  # reference encoders and decoders of pictures and animations
+  netpbm imagemagick
+  # the sprite benchmark's anchor
+  liballegro4-dev
+  # the media the tests make: WAV with SoX, clips with ffmpeg
+  sox ffmpeg
   # the faces behind "Arial", "Times New Roman" and "System"
   fonts-liberation fonts-dejavu-core fontconfig
 )

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "zomra/color.h"
 #include "zomra/gamewin.h"
 #include "zomra/tools.h"

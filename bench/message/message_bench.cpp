@@ -2,6 +2,7 @@
 // 32 as a busy program queues them), beside SDL's own SDL_PushEvent/SDL_PollEvent in the same run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/user/user.h"
@@ -9,6 +10,11 @@
 namespace {
 
 long gDispatched = 0;
+
+[[noreturn]] void Fail(const char* why) {
+    fprintf(stderr, "bench_message: %s\n", why);
+    std::exit(1);
+}
 
 LRESULT Count(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_USER) {
@@ -33,17 +39,18 @@ HWND Target() {
 void BM_PostDispatch(benchmark::State& state) {
     HWND w = Target();
     const int batch = int(state.range(0));
+    if (!w) Fail("no window to post to");
     MSG msg;
+    gDispatched = 0;
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i)
             PostMessage(w, WM_USER, WPARAM(i), 0);
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
             DispatchMessage(&msg);
     }
+    if (gDispatched != long(state.iterations()) * batch) Fail("messages were lost");
     state.SetItemsProcessed(state.iterations() * batch);
-    benchmark::DoNotOptimize(gDispatched);
 }
-BENCHMARK(BM_PostDispatch)->Arg(1)->Arg(32);
 
 // The anchor: SDL's event queue, pushing user events and polling them back.
 void BM_SdlPushPoll(benchmark::State& state) {
@@ -51,27 +58,30 @@ void BM_SdlPushPoll(benchmark::State& state) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         return SDL_Init(SDL_INIT_EVENTS) == 0;
     }();
-    if (!ready) {
-        state.SkipWithError("SDL events subsystem unavailable");
-        return;
-    }
+    if (!ready) Fail("SDL's event subsystem is unavailable");
     static Uint32 type = SDL_RegisterEvents(1);
     const int batch = int(state.range(0));
     SDL_Event ev = {};
     ev.type = type;
-    long polled = 0;
+    long pushed = 0, polled = 0;
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i)
-            SDL_PushEvent(&ev);
+            pushed += SDL_PushEvent(&ev) == 1;
         SDL_Event out;
         while (SDL_PollEvent(&out))
-            polled++;
+            polled += out.type == type;
     }
+    if (pushed != long(state.iterations()) * batch || polled != pushed)
+        Fail("SDL lost or refused events");
     state.SetItemsProcessed(state.iterations() * batch);
-    benchmark::DoNotOptimize(polled);
 }
-BENCHMARK(BM_SdlPushPoll)->Arg(1)->Arg(32);
 
 } // namespace
+
+// Ours must be at least as fast as SDL's queue.
+BENCHMARK(BM_PostDispatch)->Name("messages one at a time/ours")->Arg(1);
+BENCHMARK(BM_SdlPushPoll)->Name("messages one at a time/vs:SDL push+poll@1")->Arg(1);
+BENCHMARK(BM_PostDispatch)->Name("messages in batches of 32/ours")->Arg(32);
+BENCHMARK(BM_SdlPushPoll)->Name("messages in batches of 32/vs:SDL push+poll@1")->Arg(32);
 
 BENCHMARK_MAIN();

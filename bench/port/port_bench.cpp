@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "zomra/port.h"
 
 namespace {

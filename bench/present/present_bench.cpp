@@ -1,149 +1,438 @@
-// Presenting a launcher-sized window: our 8-bit to 32-bit conversion through the hardware palette
-// beside SDL's own conversion and blit of an 8-bit surface with the same palette.
+// The whole present a user pays for under X: a port copied into its window and shown by the sdl
+// display, beside a plain SDL program that blits the same 8-bit frames to its window surface and
+// updates the window, for a launcher frame, random pixels and long runs, at the launcher's size
+// and at 1920 × 1080, with caches warm and flushed; the conversion alone beside a memcpy of its
+// output; and a frame whose only change is the intro's emblem.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/display/display.h"
 #include "platform/display/sdl/convert.h"
+#include "platform/extensions.h"
+#include "platform/user/user.h"
+#include "platform/user/wincore.h"
+#include "zomra/color.h"
+#include "zomra/gamewin.h"
 
 namespace {
 
-const int kW = 537, kH = 454;
-
-// A picture-like frame: runs of colours, as the intro's pictures have.
-std::vector<uint8_t> Frame() {
-    std::vector<uint8_t> px(size_t(kW) * kH);
-    uint32_t seed = 12345;
-    for (size_t i = 0; i < px.size(); i++) {
-        if (i % 7 == 0) seed = seed * 1103515245u + 12345u;
-        px[i] = uint8_t(seed >> 16);
-    }
-    return px;
+[[noreturn]] void Fail(const std::string& why) {
+    fprintf(stderr, "bench_present: %s\n", why.c_str());
+    std::exit(1);
 }
 
-// A full palette of distinct colours, as the launcher's pictures fill it.
-const platform::HardwarePalette& Palette() {
-    static platform::HardwarePalette pal = [] {
-        platform::HardwarePalette p;
-        for (int i = 0; i < 256; i++) {
-            p.rgb[i][0] = uint8_t(i);
-            p.rgb[i][1] = uint8_t(255 - i);
-            p.rgb[i][2] = uint8_t(i * 7);
+// Frames use the picture entries of the palette, which the window passes through unchanged.
+const int kFirst = 10, kColors = 236;
+
+enum Kind { LAUNCHER, RANDOM, RUNS };
+const char* const kKindNames[] = {"launcher frame", "random pixels", "long runs"};
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{537, 454}, {1920, 1080}};
+
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+};
+
+// The launcher after its intro, as its screenshot shows it; larger sizes repeat it.
+Frame LauncherFrame(int w, int h) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    const char* path = ZOMRA_DOCS_DIR "/images/launcher.png";
+    if (!png_image_begin_read_from_file(&image, path)) Fail(std::string("cannot read ") + path);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+        Fail(std::string("cannot decode ") + path);
+    std::map<uint32_t, int> index;
+    std::vector<uint8_t> shot(size_t(image.width) * image.height);
+    for (size_t i = 0; i < shot.size(); i++) {
+        uint32_t c = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+        auto it = index.emplace(c, int(index.size())).first;
+        shot[i] = uint8_t(kFirst + it->second % kColors);
+    }
+    Frame f{w, h, std::vector<uint8_t>(size_t(w) * h)};
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            f.px[size_t(y) * w + x] = shot[(y % image.height) * image.width + x % image.width];
+    return f;
+}
+
+Frame MakeFrame(Kind kind, int w, int h, uint32_t seed) {
+    if (kind == LAUNCHER) return LauncherFrame(w, h);
+    Frame f{w, h, std::vector<uint8_t>(size_t(w) * h)};
+    uint8_t colour = 0;
+    size_t runLeft = 0;
+    for (uint8_t& p : f.px) {
+        if (runLeft == 0) {
+            seed = seed * 1103515245u + 12345u;
+            colour = uint8_t(kFirst + (seed >> 16) % kColors);
+            runLeft = kind == RANDOM ? 1 : 40 + (seed >> 8) % 200;
         }
-        p.version = 1;
-        return p;
-    }();
-    return pal;
+        p = colour;
+        runLeft--;
+    }
+    return f;
 }
 
-SDL_Surface* IndexedSurface(std::vector<uint8_t>& px) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kW, kH, 8, kW, SDL_PIXELFORMAT_INDEX8);
-    SDL_Color colors[256];
-    const platform::HardwarePalette& pal = Palette();
-    for (int i = 0; i < 256; i++)
-        colors[i] = {pal.rgb[i][0], pal.rgb[i][1], pal.rgb[i][2], 255};
-    SDL_SetPaletteColors(s->format->palette, colors, 0, 256);
-    return s;
+// The second frame of a pair differs from the first in every pixel, so that every present of the
+// pair changes the whole window.
+Frame Other(const Frame& f) {
+    Frame g = f;
+    for (uint8_t& p : g.px)
+        p = uint8_t(kFirst + (p - kFirst + 1) % kColors);
+    return g;
 }
 
-void BM_OurConvert(benchmark::State& state) {
-    std::vector<uint8_t> px = Frame();
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+// Evicts everything a present touches from every cache level (the last one is 32 MB here).
+void FlushCaches() {
+    static std::vector<uint8_t> junk(96u << 20);
+    static uint8_t fill = 0;
+    memset(junk.data(), ++fill, junk.size());
+    benchmark::DoNotOptimize(junk.data());
+    benchmark::ClobberMemory();
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+SDL_Window* WindowTitled(const std::string& title) {
+    for (Uint32 id = 1; id < 256; id++)
+        if (SDL_Window* w = SDL_GetWindowFromID(id))
+            if (title == SDL_GetWindowTitle(w)) return w;
+    return nullptr;
+}
+
+uint32_t Mapped(SDL_Surface* s, uint8_t index) {
+    const uint8_t* c = platform::GetHardwarePalette().rgb[index];
+    return SDL_MapRGB(s->format, c[0], c[1], c[2]);
+}
+
+// Every pixel of a window's surface shows the palette colour of its frame index.
+void CheckShows(SDL_Window* window, const Frame& f, const char* who) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || s->w < f.w || s->h < f.h || s->format->BytesPerPixel != 4)
+        Fail(std::string(who) + ": no 32-bit window surface of the frame's size");
+    for (int y = 0; y < f.h; y++) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < f.w; x++)
+            if (row[x] != Mapped(s, f.px[size_t(y) * f.w + x]))
+                Fail(std::string(who) + ": wrong pixel at " + std::to_string(x) + "," +
+                     std::to_string(y));
+    }
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+// The library on the sdl display, with the window colours the frames use.
+struct Stage {
+    Stage() {
+        setenv("ZOMRA_DISPLAY", "sdl", 1);
+        setenv("ZOMRA_MODULES", ZOMRA_BIN_DIR, 0);
+        setenv("ZOMRA_COLORS", "256", 1);
+        // SDL's default routes window surfaces through OpenGL, here a software renderer; both
+        // sides use X11's shared-memory images instead, as the sdl display does.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        platform::SetDisplay(platform::CreateDisplayFromEnvironment());
+        if (strcmp(platform::CurrentDisplay().Name(), "sdl") != 0)
+            Fail("the sdl display cannot run here (no X display?)");
+        INITCLASSES();
+        WINGINIT();
+        if (!WINGCREATEDC) Fail("the off-screen bitmap module is not in " ZOMRA_BIN_DIR);
+        UChar data[3 * kColors];
+        for (int k = 0; k < kColors; k++) {
+            data[3 * k] = UChar(k * 7);
+            data[3 * k + 1] = UChar(255 - k);
+            data[3 * k + 2] = UChar(k * 13 + 5);
+        }
+        table.Fill(kFirst, kColors, data);
+    }
+    CTable table;
+};
+
+Stage& GetStage() {
+    static Stage stage;
+    return stage;
+}
+
+// One of our windows per size, shown and drawn once.
+struct OurWindow {
+    explicit OurWindow(Size s) {
+        title = "ours " + std::to_string(s.w) + "x" + std::to_string(s.h);
+        win.Init(title.c_str(), SWS_DEFAULT, 0, 0, s.w, s.h, GetStage().table);
+        win.Show();
+        Pump();
+        host = WindowTitled(title);
+        if (!host) Fail("no host window for " + title);
+        if (win.Width() != s.w || win.Height() != s.h) Fail(title + ": the port has another size");
+    }
+    void Load(const Frame& f) {
+        for (int y = 0; y < f.h; y++)
+            memcpy(win.PixelMap(0, short(y)), &f.px[size_t(y) * f.w], size_t(f.w));
+    }
+    // The timed part: the port copied into the window, and the window presented.
+    void Present() {
+        win.Update();
+        platform::PresentWindowChanges();
+    }
+    std::string title;
+    GameWin win;
+    SDL_Window* host = nullptr;
+};
+
+OurWindow& Ours(int size) {
+    static std::unique_ptr<OurWindow> windows[2];
+    if (!windows[size]) windows[size] = std::make_unique<OurWindow>(kSizes[size]);
+    return *windows[size];
+}
+
+// The plain SDL program: its own window, an 8-bit surface per frame with the same colours.
+struct SdlWindow {
+    explicit SdlWindow(Size s) {
+        std::string title = "sdl " + std::to_string(s.w) + "x" + std::to_string(s.h);
+        window = SDL_CreateWindow(title.c_str(), 0, 0, s.w, s.h, 0);
+        if (!window) Fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
+        surface = SDL_GetWindowSurface(window);
+        if (!surface) Fail(std::string("SDL_GetWindowSurface: ") + SDL_GetError());
+    }
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+};
+
+SdlWindow& Sdl(int size) {
+    static std::unique_ptr<SdlWindow> windows[2];
+    if (!windows[size]) windows[size] = std::make_unique<SdlWindow>(kSizes[size]);
+    return *windows[size];
+}
+
+struct Indexed {
+    explicit Indexed(Frame& f) {
+        s = SDL_CreateRGBSurfaceWithFormatFrom(f.px.data(), f.w, f.h, 8, f.w,
+                                               SDL_PIXELFORMAT_INDEX8);
+        if (!s) Fail(std::string("SDL_CreateRGBSurfaceWithFormatFrom: ") + SDL_GetError());
+        SDL_Color colors[256];
+        const platform::HardwarePalette& pal = platform::GetHardwarePalette();
+        for (int i = 0; i < 256; i++)
+            colors[i] = {pal.rgb[i][0], pal.rgb[i][1], pal.rgb[i][2], 255};
+        if (SDL_SetPaletteColors(s->format->palette, colors, 0, 256) != 0)
+            Fail(std::string("SDL_SetPaletteColors: ") + SDL_GetError());
+    }
+    ~Indexed() { SDL_FreeSurface(s); }
+    Indexed(const Indexed&) = delete;
+    Indexed& operator=(const Indexed&) = delete;
+    SDL_Surface* s = nullptr;
+};
+
+void SdlPresent(SdlWindow& w, SDL_Surface* src) {
+    if (SDL_BlitSurface(src, nullptr, w.surface, nullptr) != 0)
+        Fail(std::string("SDL_BlitSurface: ") + SDL_GetError());
+    if (SDL_UpdateWindowSurface(w.window) != 0)
+        Fail(std::string("SDL_UpdateWindowSurface: ") + SDL_GetError());
+}
+
+void SetPixels(benchmark::State& state, const Frame& f) {
+    state.SetItemsProcessed(int64_t(state.iterations()) * f.w * f.h);
+}
+
+void BM_OursPresent(benchmark::State& state, Kind kind, int size, bool cold) {
+    GetStage();
+    OurWindow& w = Ours(size);
+    Frame frames[2] = {MakeFrame(kind, kSizes[size].w, kSizes[size].h, 1), {}};
+    frames[1] = Other(frames[0]);
+    for (const Frame& f : frames) {
+        w.Load(f);
+        w.Present();
+        CheckShows(w.host, f, "our present");
+    }
+    Pump();
+    int k = 0;
+    for (auto _ : state) {
+        w.Load(frames[k ^= 1]);
+        if (cold) FlushCaches();
+        auto t0 = std::chrono::steady_clock::now();
+        w.Present();
+        state.SetIterationTime(Seconds(t0));
+    }
+    SetPixels(state, frames[0]);
+}
+
+void BM_SdlPresent(benchmark::State& state, Kind kind, int size, bool cold) {
+    GetStage();
+    SdlWindow& w = Sdl(size);
+    Frame frames[2] = {MakeFrame(kind, kSizes[size].w, kSizes[size].h, 1), {}};
+    frames[1] = Other(frames[0]);
+    Indexed sources[2] = {Indexed(frames[0]), Indexed(frames[1])};
+    for (int i = 0; i < 2; i++) {
+        SdlPresent(w, sources[i].s);
+        CheckShows(w.window, frames[i], "SDL's blit");
+    }
+    int k = 0;
+    for (auto _ : state) {
+        k ^= 1;
+        if (cold) FlushCaches();
+        auto t0 = std::chrono::steady_clock::now();
+        SdlPresent(w, sources[k].s);
+        state.SetIterationTime(Seconds(t0));
+    }
+    SetPixels(state, frames[0]);
+}
+
+// What both sides pay the X server: the window's image put to it and waited for, nothing drawn.
+void BM_XUpdateAlone(benchmark::State& state, int size) {
+    GetStage();
+    SdlWindow& w = Sdl(size);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (SDL_UpdateWindowSurface(w.window) != 0)
+            Fail(std::string("SDL_UpdateWindowSurface: ") + SDL_GetError());
+        state.SetIterationTime(Seconds(t0));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSizes[size].w * kSizes[size].h);
+}
+
+// The conversion alone into a buffer of the window's layout, and memcpy of the same bytes.
+void BM_OursConvert(benchmark::State& state, Kind kind, int size) {
+    const Size s = kSizes[size];
+    Frame frames[2] = {MakeFrame(kind, s.w, s.h, 1), {}};
+    frames[1] = Other(frames[0]);
+    std::vector<uint32_t> out(size_t(s.w) * s.h);
+    SDL_PixelFormat* fmt = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
     platform::IndexedConverter conv;
-    SDL_PixelFormat* fmt = dst->format;
+    conv.Update(platform::GetHardwarePalette(), fmt->format,
+                [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
+    int k = 0;
     for (auto _ : state) {
-        conv.Update(Palette(), fmt->format,
-                    [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
-        conv.Convert(px.data(), kW, static_cast<uint8_t*>(dst->pixels), dst->pitch, kW, kH, 1);
-        benchmark::DoNotOptimize(dst->pixels);
+        const Frame& f = frames[k ^= 1];
+        conv.Convert(f.px.data(), f.w, reinterpret_cast<uint8_t*>(out.data()), f.w * 4, f.w, f.h,
+                     1);
+        benchmark::ClobberMemory();
     }
-    SDL_FreeSurface(dst);
+    for (size_t i = 0; i < out.size(); i++)
+        if (out[i] != conv.Pixel(frames[k].px[i])) Fail("our conversion is wrong");
+    SDL_FreeFormat(fmt);
+    SetPixels(state, frames[0]);
 }
-BENCHMARK(BM_OurConvert);
 
-// Every frame with every entry changed, as while the whole palette fades.
-void BM_OurConvertPaletteChanging(benchmark::State& state) {
-    std::vector<uint8_t> px = Frame();
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-    platform::IndexedConverter conv;
-    SDL_PixelFormat* fmt = dst->format;
-    platform::HardwarePalette pal = Palette();
-    for (auto _ : state) {
-        pal.version++;
-        for (auto& entry : pal.rgb)
-            entry[1]++;
-        conv.Update(pal, fmt->format,
-                    [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
-        conv.Convert(px.data(), kW, static_cast<uint8_t*>(dst->pixels), dst->pitch, kW, kH, 1);
-        benchmark::DoNotOptimize(dst->pixels);
-    }
-    SDL_FreeSurface(dst);
-}
-BENCHMARK(BM_OurConvertPaletteChanging);
+void* (*volatile gMemcpy)(void*, const void*, size_t) = std::memcpy;
 
-// Every frame with three entries moved, as while a few colours cycle.
-void BM_OurConvertPaletteAnimating(benchmark::State& state) {
-    std::vector<uint8_t> px = Frame();
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-    platform::IndexedConverter conv;
-    SDL_PixelFormat* fmt = dst->format;
-    platform::HardwarePalette pal = Palette();
+void BM_Memcpy(benchmark::State& state, int size) {
+    const Size s = kSizes[size];
+    std::vector<uint32_t> from(size_t(s.w) * s.h, 0x123456), to(from.size());
     for (auto _ : state) {
-        pal.version++;
-        for (int i = 240; i < 243; i++)
-            pal.rgb[i][0] += 3;
-        conv.Update(pal, fmt->format,
-                    [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
-        conv.Convert(px.data(), kW, static_cast<uint8_t*>(dst->pixels), dst->pitch, kW, kH, 1);
-        benchmark::DoNotOptimize(dst->pixels);
+        gMemcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::ClobberMemory();
     }
-    SDL_FreeSurface(dst);
+    if (to != from) Fail("memcpy copied wrongly");
+    state.SetItemsProcessed(int64_t(state.iterations()) * s.w * s.h);
 }
-BENCHMARK(BM_OurConvertPaletteAnimating);
 
-void BM_OurConvertZoom2(benchmark::State& state) {
-    std::vector<uint8_t> px = Frame();
-    std::vector<uint32_t> dst(size_t(kW) * kH * 4);
-    platform::IndexedConverter conv;
-    conv.Update(Palette(), 1, [](uint8_t r, uint8_t g, uint8_t b) {
-        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-    });
+// The intro's emblem frames: the whole port is copied for each, but only 140 × 140 changed.
+void BM_OursEmblemFrame(benchmark::State& state) {
+    GetStage();
+    OurWindow& w = Ours(0);
+    Frame frames[2] = {MakeFrame(LAUNCHER, kSizes[0].w, kSizes[0].h, 1), {}};
+    frames[1] = frames[0];
+    const int ex = 100, ey = 20, es = 140;
+    for (int y = ey; y < ey + es; y++)
+        for (int x = ex; x < ex + es; x++) {
+            uint8_t& p = frames[1].px[size_t(y) * frames[1].w + x];
+            p = uint8_t(kFirst + (p - kFirst + 1) % kColors);
+        }
+    w.Load(frames[0]);
+    w.Present();
+    Pump();
+    // A mark outside the emblem that a present of the whole window would overwrite.
+    SDL_Surface* host = SDL_GetWindowSurface(w.host);
+    uint32_t* mark = static_cast<uint32_t*>(host->pixels);
+    const uint32_t kMark = 0x00ABCDEF;
+    *mark = kMark;
+    int k = 0;
     for (auto _ : state) {
-        conv.Convert(px.data(), kW, reinterpret_cast<uint8_t*>(dst.data()), kW * 2 * 4, kW, kH, 2);
-        benchmark::DoNotOptimize(dst.data());
+        w.Load(frames[k ^= 1]);
+        auto t0 = std::chrono::steady_clock::now();
+        w.Present();
+        state.SetIterationTime(Seconds(t0));
     }
+    if (*mark != kMark) Fail("an emblem frame presented more than the emblem");
+    w.Present();
+    *mark = Mapped(host, frames[k].px[0]);
+    CheckShows(w.host, frames[k], "our emblem frames");
 }
-BENCHMARK(BM_OurConvertZoom2);
 
-void BM_SdlBlitSurface(benchmark::State& state) {
-    std::vector<uint8_t> px = Frame();
-    SDL_Surface* src = IndexedSurface(px);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-    for (auto _ : state) {
-        SDL_BlitSurface(src, nullptr, dst, nullptr);
-        benchmark::DoNotOptimize(dst->pixels);
-    }
-    SDL_FreeSurface(dst);
-    SDL_FreeSurface(src);
+std::string Row(const char* what, Kind kind, int size, const char* cache) {
+    return std::string(what) + " " + kKindNames[kind] + " " + std::to_string(kSizes[size].w) + "x" +
+           std::to_string(kSizes[size].h) + " " + cache;
 }
-BENCHMARK(BM_SdlBlitSurface);
 
-void BM_SdlConvertSurface(benchmark::State& state) {
-    std::vector<uint8_t> px = Frame();
-    SDL_Surface* src = IndexedSurface(px);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-    for (auto _ : state) {
-        SDL_Surface* out = SDL_ConvertSurface(src, dst->format, 0);
-        benchmark::DoNotOptimize(out->pixels);
-        SDL_FreeSurface(out);
-    }
-    SDL_FreeSurface(dst);
-    SDL_FreeSurface(src);
+void Register() {
+    for (int size = 0; size < 2; size++)
+        for (Kind kind : {LAUNCHER, RANDOM, RUNS})
+            for (bool cold : {false, true}) {
+                const std::string row = Row("present", kind, size, cold ? "flushed" : "warm");
+                auto* ours = benchmark::RegisterBenchmark((row + "/ours").c_str(), BM_OursPresent,
+                                                          kind, size, cold);
+                auto* sdl = benchmark::RegisterBenchmark((row + "/vs:SDL blit+update@2").c_str(),
+                                                         BM_SdlPresent, kind, size, cold);
+                for (auto* b : {ours, sdl}) {
+                    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+                    if (cold) b->Iterations(size == 0 ? 200 : 60);
+                }
+            }
+    for (int size = 0; size < 2; size++)
+        benchmark::RegisterBenchmark(
+            (Row("present", RANDOM, size, "warm") + "/vs:X update alone").c_str(), BM_XUpdateAlone,
+            size)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    for (int size = 0; size < 2; size++)
+        for (Kind kind : {LAUNCHER, RANDOM, RUNS}) {
+            const std::string row = Row("convert", kind, size, "warm");
+            benchmark::RegisterBenchmark((row + "/ours").c_str(), BM_OursConvert, kind, size)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((row + "/vs:memcpy of the output@0.67").c_str(), BM_Memcpy,
+                                         size)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    benchmark::RegisterBenchmark("present emblem frame 537x454 (140x140 changed) warm/ours",
+                                 BM_OursEmblemFrame)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        "present emblem frame 537x454 (140x140 changed) warm/vs:whole-window present",
+        BM_OursPresent, LAUNCHER, 0, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(BM_SdlConvertSurface);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -62,6 +62,20 @@ inline ULong PeekLong(const void* p) {
     return v;
 }
 
+// A stored field at any address: little-endian ("PC") or big-endian ("Mac").
+inline UInt ReadPCInt(const void* p) {
+    return GetPCInt(PeekInt(p));
+}
+inline ULong ReadPCLong(const void* p) {
+    return GetPCLong(PeekLong(p));
+}
+inline UInt ReadMacInt(const void* p) {
+    return GetMacInt(PeekInt(p));
+}
+inline ULong ReadMacLong(const void* p) {
+    return GetMacLong(PeekLong(p));
+}
+
 // Copies a rectangle of four little-endian 16-bit values from resource data.
 inline void GetPCRect(tagRECT* pDst, const void* pSrc) {
     const UChar* p = static_cast<const UChar*>(pSrc);

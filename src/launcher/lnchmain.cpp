@@ -8,6 +8,7 @@
 
 #include "launcher/lnchwin.h"
 #include "ms/mstask.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "zomra/eventwin.h"

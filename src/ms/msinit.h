@@ -1,31 +1,16 @@
-// Start-up and shut-down of the machine layer: the process-wide values it sets, the window
-// classes it registers, and the off-screen bitmap service it loads by name.
+// Start-up and shut-down of the machine layer: the process-wide values it sets and the window
+// classes it registers (the off-screen bitmap service it loads is in ms/mswing.h).
 #pragma once
 
 #include <cstdint>
 
 #include "global/basetype.h"
-#include "platform/wing/wing.h"
 
 // This program instance, a previous instance of the same program (0 for none).
 extern Handle GHCURINSTANCE;
 extern Handle GHPREVINSTANCE;
 // The 20000-byte shareable block that edit controls use as their text heap.
 extern Handle GHEDITBOXHEAP;
-
-// The loaded off-screen bitmap service and its ten entry points (null until loaded, and when
-// the service or an entry is missing).
-extern Handle GWINGINSTANCE;
-extern WINGCREATEDCPROC WINGCREATEDC;
-extern WINGRECOMMENDDIBFORMATPROC WINGRECOMMENDDIBFORMAT;
-extern WINGCREATEBITMAPPROC WINGCREATEBITMAP;
-extern WINGGETDIBPOINTERPROC WINGGETDIBPOINTER;
-extern WINGGETDIBCOLORTABLEPROC WINGGETDIBCOLORTABLE;
-extern WINGSETDIBCOLORTABLEPROC WINGSETDIBCOLORTABLE;
-extern WINGCREATEHALFTONEPALETTEPROC WINGCREATEHALFTONEPALETTE;
-extern WINGCREATEHALFTONEBRUSHPROC WINGCREATEHALFTONEBRUSH;
-extern WINGBITBLTPROC WINGBITBLT;
-extern WINGSTRETCHBLTPROC WINGSTRETCHBLT;
 
 // The number of posted messages the program's queue holds.
 void MSSETMESSAGEQUEUE(Int size);
@@ -35,10 +20,6 @@ void MSCLOSESYSTEM();
 // "MSMrThreadClass"; DISPOSECLASSES unregisters them (nothing calls it at shut-down).
 void INITCLASSES();
 void DISPOSECLASSES();
-void WINGINIT();
-void WINGDISPOSE();
-void LOADWING();
-void FREEWING();
 
 // The window procedures of the classes registered at start-up (MSWINDOWPROC is in ms/mswin.h;
 // MSMRTHREADPROC in ms/mstask.h).

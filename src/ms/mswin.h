@@ -66,6 +66,9 @@ extern Int nWins;
 // ---- opening and closing -----------------------------------------------------------------
 MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, Int h,
                            MSScreenPort* parent);
+// MSOPENWINDOW with a window class of the caller's choice (movie windows have their own).
+MSScreenPort* MSOPENWINDOWOFCLASS(const char* className, const char* title, Int style, Int x, Int y,
+                                  Int w, Int h, MSScreenPort* parent);
 void MSSCREENINIT(Screen* pScrn, MSScreenPort* p);
 // Returns null, for the caller to store in its pointer.
 MSScreenPort* MSCLOSEWINDOW(MSScreenPort* p);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "global/byteorder.h"
 #include "global/inline.h"
 #include "zomra/diskfile.h"
 #include "zomra/mem.h"
@@ -17,7 +18,6 @@ UChar GSYSWHITE = 255;
 
 namespace {
 
-const UChar kCTab[4] = {'C', 'T', 'A', 'B'};
 
 // Clips a range with its block of triples: the triples for entries dropped in front are skipped.
 void ClipWithData(Int& offset, Int& count, UChar*& pData) {
@@ -121,7 +121,7 @@ void CTable::CopyRawColors(unsigned char* pData, short palOffset, short nColors)
 // ---- resources and colour range files ------------------------------------------------------
 
 void CTable::Init(unsigned short ID) {
-    Handle hRes = GetRes(kCTab, ID);
+    Handle hRes = GetRes(kResColors, ID);
     if (!hRes) {
         GUI.Log("Error: Color resource not found - ", long(ID));
         return;
@@ -129,8 +129,8 @@ void CTable::Init(unsigned short ID) {
     long size = MSGETRSRCSIZE(hRes);
     UChar* p = static_cast<UChar*>(LockRes(hRes));
     if (p && size >= 4) {
-        Int offset = Int(p[0] | (p[1] << 8));
-        Int count = Int(p[2] | (p[3] << 8));
+        Int offset = Int(ReadPCInt(p));
+        Int count = Int(ReadPCInt(p + 2));
         // A damaged resource may claim more colours than it holds.
         count = Int(Min<long>(Max<long>(count, 0), (size - 4) / 3));
         Fill(offset, count, p + 4);
@@ -140,7 +140,7 @@ void CTable::Init(unsigned short ID) {
 }
 
 void CTable::Init(unsigned short ID, short offset, short count) {
-    Handle hRes = GetRes(kCTab, ID);
+    Handle hRes = GetRes(kResColors, ID);
     if (!hRes) {
         GUI.Log("Error: Color resource not found - ", long(ID));
         return;
@@ -188,8 +188,8 @@ void CTable::Load(const char* pName) {
     UChar head[4] = {0, 0, 0, 0};
     UChar data[PALMAX];
     file.Read(head, 4);
-    Int offset = Int(head[0] | (head[1] << 8));
-    Int count = Int(head[2] | (head[3] << 8));
+    Int offset = Int(ReadPCInt(head));
+    Int count = Int(ReadPCInt(head + 2));
     long available = file.Size() - 4;
     count = Int(Min<long>(Min<long>(Max<long>(count, 0), DACMAX), available / 3));
     if (count > 0) file.Read(data, long(3) * count);

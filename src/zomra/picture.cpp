@@ -5,18 +5,18 @@
 #include "global/inline.h"
 #include "ms/mspic.h"
 #include "zomra/color.h"
+#include "zomra/picload.h"
 #include "zomra/port.h"
 #include "zomra/rsrc.h"
 #include "zomra/zomraerr.h"
 
 namespace {
 
-const UChar kPictureType[] = {'T', 'v', 'P', 'c'};
 
 } // namespace
 
 SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTable& rfCTab) {
-    UInt hRes = GetRes(kPictureType, UInt(PicID));
+    UInt hRes = GetRes(kResPicture, UInt(PicID));
     if (!hRes) {
         GUI.Log("Error: Picture resource not found - ", long(PicID));
         REPORTERROR(ERR_RESOURCENOTFOUND);
@@ -48,20 +48,14 @@ SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTabl
         ReleaseRes(hRes);
         return FAILED;
     }
-    // Callers pass a null reference for "no table". The address goes through a volatile so that
-    // the test for null is not optimised away, and is never bound to a reference again.
-    CTable* volatile pTableAddress = &rfCTab;
-    CTable* pCTab = pTableAddress;
+    CTable* pCTab = TableOrNull(rfCTab);
     if (pCTab)
         pCTab->Fill(Paloffset, short(Min<size_t>(size_t(Max<short>(numColors, 0)), nColors)),
                     const_cast<UChar*>(pRes + kPicHeaderSize));
     if (BaseAddr())
         MSPICDECOMPRESS(pRes + dataStart, UChar(Paloffset), pInfo->BasePixelSize, rowBytes, w, h,
                         BaseAddr(), size - dataStart);
-    if (pCTab) ColorSync(*pCTab);
-    // The decoder put the first row at the lowest address; a bottom-up bitmap shows that row
-    // last until its rows are reversed.
-    if (MSGRAFORIENT(MSGraf()) == 0) MSINVERTGRAF(MSGraf());
+    FinishPicture(*this, pCTab);
     UnlockRes(hRes);
     ReleaseRes(hRes);
     return SUCCESS;

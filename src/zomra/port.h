@@ -2,6 +2,8 @@
 // with clipping, row tables for either row order, copies to windows and ports, lines and bevels.
 #pragma once
 
+#include <cstddef>
+
 #include "global/basetype.h"
 #include "ms/msgraf.h"
 #include "ms/mstext.h"
@@ -10,6 +12,7 @@
 class CTable;
 class Font;
 class Screen;
+struct PicName;
 
 class GRPort {
   public:
@@ -30,6 +33,19 @@ class GRPort {
 
     // Loads a compressed picture resource into the port and its colours into the table.
     SResult LoadPicture(short PicID, short Paloffset, short numColors, CTable& rfCTab);
+    // GIF, IFF (ILBM and PBM) and PCX pictures from "GIFS", "LBMS" and "PCXS" resources, or a GIF
+    // file, into the port; colour i is written as i + palOffset.
+    SResult LoadGIF(int picID, int palOffset, int numColors, CTable& rfCTab);
+    SResult LoadGIF(const char* picName, int palOffset, int numColors, CTable& rfCTab);
+    SResult LoadLBM(int picID, int palOffset, int numColors, CTable& rfCTab);
+    SResult LoadPCX(int picID, int palOffset, int numColors, CTable& rfCTab);
+    // The same loads from data in memory; pCTab may be null.
+    SResult ReadGIF(const UChar* pData, size_t size, int palOffset, int numColors, CTable* pCTab,
+                    const PicName& name);
+    SResult ReadLBM(const UChar* pData, size_t size, int palOffset, int numColors, CTable* pCTab,
+                    const PicName& name);
+    SResult ReadPCX(const UChar* pData, size_t size, int palOffset, int numColors, CTable* pCTab,
+                    const PicName& name);
 
     int Width() const { return width; }
     int Height() const { return height; }

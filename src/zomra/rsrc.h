@@ -4,6 +4,14 @@
 
 #include "ms/msrsrc.h"
 
+// The library's resource types (compared without regard to case).
+inline constexpr UChar kResPicture[4] = {'T', 'v', 'P', 'c'}; // compressed pictures
+inline constexpr UChar kResColors[4] = {'C', 'T', 'A', 'B'};  // colour ranges
+inline constexpr UChar kResSprite[4] = {'S', 'P', 'R', 'T'};  // stored sprites
+inline constexpr UChar kResGif[4] = {'G', 'I', 'F', 'S'};
+inline constexpr UChar kResLbm[4] = {'L', 'B', 'M', 'S'};
+inline constexpr UChar kResPcx[4] = {'P', 'C', 'X', 'S'};
+
 inline UInt GetRes(const UChar* tag, UInt ID) {
     return MSGETRESOURCE(tag, ID);
 }

@@ -3,6 +3,7 @@
 
 #include "zomra/color.h"
 #include "zomra/eventwin.h"
+#include "ms/msmovie.h"
 
 Screen::Screen() : style(0), pCTable(nullptr), pScreen(nullptr), hMenu(0), differentlyabled(0) {}
 
@@ -25,6 +26,21 @@ void Screen::Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h
     pScreen = MSOPENWINDOW(title, wstyle, x, y, w, h, rfScrn.pScreen);
     MSSCREENINIT(this, pScreen);
     SetColorTable(rfCTab);
+}
+
+void Screen::InitMovieWin(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h) {
+    style = wstyle;
+    pScreen = MSCLOSEWINDOW(pScreen);
+    pScreen = MSOPENMOVIEWINDOW(title, wstyle, x, y, w, h, nullptr);
+    MSSCREENINIT(this, pScreen);
+}
+
+void Screen::InitMovieWin(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h,
+                          Screen& rfParent) {
+    style = wstyle;
+    pScreen = MSCLOSEWINDOW(pScreen);
+    pScreen = MSOPENMOVIEWINDOW(title, wstyle, x, y, w, h, rfParent.pScreen);
+    MSSCREENINIT(this, pScreen);
 }
 
 void Screen::SetColorTable(CTable& rfCTab) {

@@ -22,6 +22,10 @@ class Screen {
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab);
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab,
               Screen& rfScrn);
+    // A window of the movie-window class, without a colour table.
+    void InitMovieWin(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h);
+    void InitMovieWin(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h,
+                      Screen& rfParent);
 
     void SetColorTable(CTable& rfCTab);
     void AssignPal(CTable& rfCTab);

@@ -32,7 +32,6 @@ Int* spSVertTable = nullptr;
 
 namespace {
 
-const UChar kSprt[4] = {'S', 'P', 'R', 'T'};
 // hotX, hotY, grossRect, realRect, seeThru and the data size.
 constexpr Long kHeaderSize = 25;
 // No sprite file comes near this; a larger one is damaged rather than a reason to exhaust memory.
@@ -596,11 +595,12 @@ void Sprite::CopySprite(Sprite& rfDst, int x, int y) {
     const Handle hNew = MergeBlock(rfDst, x, y, &gross, &real);
     if (!hNew) return;
     // A gross rectangle that grew to the left or upwards moves the hot spot along, so that the
-    // old pixels stay where they were drawn.
+    // old pixels stay where they were drawn. The offset lies in the moved pixels alone: an empty
+    // destination takes this sprite's frame, so the copy draws as the merge would.
     const int baseL = merge ? rfDst.grossRect.left : grossRect.left;
     const int baseT = merge ? rfDst.grossRect.top : grossRect.top;
-    const int hx = (merge ? rfDst.hotX : hotX + x) + gross.left - baseL;
-    const int hy = (merge ? rfDst.hotY : hotY + y) + gross.top - baseT;
+    const int hx = (merge ? rfDst.hotX : hotX) + gross.left - baseL;
+    const int hy = (merge ? rfDst.hotY : hotY) + gross.top - baseT;
     if (!merge) {
         rfDst.scaleNum = scaleNum;
         rfDst.scaleDen = scaleDen;
@@ -793,7 +793,7 @@ SResult Sprite::Init(unsigned ID, int offset, int count, CTable& rfCTab) {
 }
 
 SResult Sprite::ReadResource(unsigned ID, int offset, int count, CTable* pCTab) {
-    const UInt hRes = GetRes(kSprt, UInt(ID));
+    const UInt hRes = GetRes(kResSprite, UInt(ID));
     if (!hRes) {
         GUI.Log("Error: SPRT resource not found - ", long(ID));
         return FAILED;

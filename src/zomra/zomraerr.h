@@ -48,8 +48,9 @@ class ErrorDaemon {
 
 extern ErrorDaemon MRED;
 
-// Every report names its code, the code's own name, and where it was made.
-#define REPORTERROR(err) MRED.Error((err), #err, __FILE__, __LINE__)
+// Every report names its code, the code's own name, and where it was made: the module's own file
+// name, so that a report names no folder of the machine it was built on.
+#define REPORTERROR(err) MRED.Error((err), #err, __FILE_NAME__, __LINE__)
 
 // The library log. It records nothing unless the environment variable ZOMRA_LOG names a file, to
 // which it then appends its texts.

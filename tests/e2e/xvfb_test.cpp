@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -172,6 +174,105 @@ TEST_F(OnXvfb, RealClicksOnTheButtonsStartTheInstallerAndEndTheLauncher) {
                             std::to_string(kExitY) + " click 1")),
               0);
     EXPECT_EQ(Finish(launcher, 20), 0) << "Exit did not end the launcher";
+}
+
+// After a program started, the launcher asked to be minimised. Where the window manager ignores
+// that (none at all, or a tiling one), the launcher must go on answering; where it minimises,
+// the launcher comes back when the window is activated.
+enum Manager { NO_MANAGER, IGNORING_MANAGER, OPENBOX };
+
+class UnderManagers : public OnXvfb, public testing::WithParamInterface<Manager> {};
+
+TEST_P(UnderManagers, TheLauncherStillAnswersAfterStartingAProgram) {
+    std::unique_ptr<IgnoringWindowManager> ignoring;
+    pid_t openbox = -1;
+    if (GetParam() == IGNORING_MANAGER) {
+        ignoring = std::make_unique<IgnoringWindowManager>(display_.c_str());
+        ASSERT_TRUE(ignoring->Running());
+    } else if (GetParam() == OPENBOX) {
+        if (!Installed("openbox")) GTEST_SKIP() << "openbox is not installed";
+        openbox = Start({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
+        ASSERT_GT(openbox, 0);
+        usleep(1000000);
+    }
+    std::string record = dir_ + "/installer-ran";
+    std::string installer = dir_ + "/INSTALL.EXE";
+    FILE* f = fopen(installer.c_str(), "w");
+    ASSERT_TRUE(f);
+    fprintf(f, "#!/bin/sh\necho ran > '%s'\n", record.c_str());
+    fclose(f);
+    chmod(installer.c_str(), 0755);
+
+    unsigned long window = 0;
+    pid_t launcher = StartLauncher(&window);
+    ASSERT_GT(launcher, 0);
+    std::string id = std::to_string(window);
+    usleep(6000000); // the intro
+    EXPECT_EQ(Shell(Xdotool("mousemove --window " + id + " " + std::to_string(kButtonX) + " " +
+                            std::to_string(kInstallY) + " click 1")),
+              0);
+    bool ran = false;
+    for (int i = 0; i < 500 && !ran; i++) {
+        ran = access(record.c_str(), F_OK) == 0;
+        if (!ran) usleep(10000);
+    }
+    EXPECT_TRUE(ran) << "Install Tavrel did not start INSTALL.EXE";
+    usleep(500000);
+    if (GetParam() == OPENBOX) {
+        EXPECT_FALSE(IsMapped(display_.c_str(), window)) << "openbox did not minimise it";
+        EXPECT_EQ(Shell(Xdotool("windowactivate --sync " + id)), 0);
+        usleep(500000);
+    }
+    EXPECT_TRUE(IsMapped(display_.c_str(), window));
+    EXPECT_EQ(Shell(Xdotool("mousemove --window " + id + " " + std::to_string(kButtonX) + " " +
+                            std::to_string(kExitY) + " click 1")),
+              0);
+    int status = Finish(launcher, 20);
+    if (openbox > 0) {
+        kill(openbox, SIGTERM);
+        waitpid(openbox, nullptr, 0);
+    }
+    EXPECT_EQ(status, 0) << "Exit did not end the launcher after it started a program";
+}
+
+std::string ManagerName(const testing::TestParamInfo<Manager>& info) {
+    const char* const names[] = {"None", "IgnoringMinimise", "Openbox"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, UnderManagers,
+                         testing::Values(NO_MANAGER, IGNORING_MANAGER, OPENBOX), ManagerName);
+
+// A display nobody answers on: a clear word and an end, not a launcher running unseen.
+TEST(UnreachableDisplay, TheLauncherSaysWhichDisplayAndEnds) {
+    if (access(LAUNCHER_PATH, X_OK) != 0) GTEST_SKIP() << LAUNCHER_PATH << " is not built";
+    char tmpl[] = "/tmp/zomra-e2e-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    std::string dir = tmpl, err = dir + "/stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = Start({LAUNCHER_PATH},
+                      {"DISPLAY=:9876", "XDG_RUNTIME_DIR=" + dir, "ZOMRA_WINDIR=" + dir}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_GT(pid, 0);
+    int status = Finish(pid, 20);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1) << "the launcher did not end";
+    EXPECT_EQ(Shell("grep -q 'DISPLAY=:9876' '" + err + "'"), 0) << "no word of the display";
+    Shell("rm -rf '" + dir + "'");
+}
+
+TEST_F(OnXvfb, TheLauncherEndsWhenTheXServerGoesAway) {
+    unsigned long window = 0;
+    pid_t launcher = StartLauncher(&window);
+    ASSERT_GT(launcher, 0);
+    kill(xvfb_, SIGTERM);
+    waitpid(xvfb_, nullptr, 0);
+    xvfb_ = -1;
+    int status = Finish(launcher, 20);
+    EXPECT_NE(status, -1) << "the launcher went on without its display";
+    EXPECT_NE(status, 0);
 }
 
 TEST_F(OnXvfb, ASecondLauncherActivatesTheInstallersWindowAndEnds) {

@@ -388,18 +388,48 @@ TEST_F(LauncherSession, EveryButtonStaysDisabledUntilTheIntroEnds) {
     }
 }
 
+// A read-me that is a folder or a named pipe is no read-me, and the pipe must not stop the intro.
 TEST_F(LauncherSession, InstalledWithoutReadMeKeepsReadMeDisabled) {
-    std::string dir = root_ + "/Tavrel";
-    MakeInstallation(dir, false);
-    WriteIni(dir);
-    Outcome out =
-        Play("noreadme", "idle\n" + Click(1) +
-                             "dump state.json\nshot \"Tavrel Launcher\" state.png\n" + Click(3));
+    const char* const kKinds[] = {"none", "folder", "pipe"};
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        std::string dir = root_ + "/Tavrel-" + kind;
+        MakeInstallation(dir, false);
+        const std::string readme = dir + "/README.TXT";
+        if (std::string(kind) == "folder") {
+            ASSERT_EQ(mkdir(readme.c_str(), 0700), 0);
+        } else if (std::string(kind) == "pipe") {
+            ASSERT_EQ(mkfifo(readme.c_str(), 0600), 0);
+        }
+        WriteIni(dir);
+        Outcome out = Play(std::string("noreadme-") + kind,
+                           "idle\n" + Click(1) +
+                               "dump state.json\nshot \"Tavrel Launcher\" state.png\n" + Click(3));
+        EXPECT_EQ(out.status, 0) << out.stderrText;
+        std::string state = Dump("state.json");
+        EXPECT_EQ(ButtonColumn(state, where_ + "/state.png"),
+                  "+Play Tavrel -Read Me +Install Tavrel +Exit");
+        EXPECT_NE(state.find("\"started\": []"), std::string::npos) << state;
+    }
+}
+
+// The installer of a game under Wine wrote the folder in the platform's character set; on the
+// disk Wine keeps it in UTF-8, and the profile's spelling differs in case too.
+TEST_F(LauncherSession, AFolderNamedInThePlatformsCharacterSetIsFound) {
+    std::string drive = root_ + "/drive_c";
+    std::string dir = drive + "/Spiele/T\xc3\xa4vrel";
+    MakeInstallation(dir, true);
+    WriteIni("C:\\SPIELE\\T\xc4VREL");
+    std::string restore = std::string("restore ") + kTitle + "\nidle\n";
+    Outcome out = Play("charset",
+                       "idle\ndump start.json\nshot \"Tavrel Launcher\" start.png\n" + Click(0) +
+                           "dump state.json\n" + restore + Click(3),
+                       {"ZOMRA_DRIVES=C=" + drive});
     EXPECT_EQ(out.status, 0) << out.stderrText;
-    std::string state = Dump("state.json");
-    EXPECT_EQ(ButtonColumn(state, where_ + "/state.png"),
-              "+Play Tavrel -Read Me +Install Tavrel +Exit");
-    EXPECT_NE(state.find("\"started\": []"), std::string::npos) << state;
+    EXPECT_EQ(ButtonColumn(Dump("start.json"), where_ + "/start.png"),
+              "+Play Tavrel +Read Me +Install Tavrel +Exit");
+    std::string game = dir + "/TAVREL.EXE";
+    EXPECT_EQ(Record("game"), Recorded(dir, {game}));
 }
 
 TEST_F(LauncherSession, EntriesThatNameNoInstallationCountAsNotInstalled) {

@@ -1,9 +1,17 @@
-# zomra_resources(<target> <manifest>): compiles the manifest into a resource container and links
-# it into <target> as the program's own resources. Include this file where it is used:
-#   include(${CMAKE_SOURCE_DIR}/tools/rescomp/resources.cmake)
+# zomra_add_resources(<target> <manifest>): compiles the manifest into a resource container and
+# links it into <target> as the program's own resources. The build runs the resource compiler and
+# the picture converter named by ZOMRA_RESCOMP and ZOMRA_GIFTOPIC: the targets of this tree, or the
+# installed tools of the CMake package.
 include_guard(GLOBAL)
 
-function(zomra_resources target manifest)
+if(NOT ZOMRA_RESCOMP)
+  set(ZOMRA_RESCOMP rescomp)
+endif()
+if(NOT ZOMRA_GIFTOPIC)
+  set(ZOMRA_GIFTOPIC giftopic)
+endif()
+
+function(zomra_add_resources target manifest)
   get_filename_component(manifest ${manifest} ABSOLUTE)
   get_filename_component(base ${manifest} DIRECTORY)
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/${target}_res)
@@ -40,8 +48,8 @@ function(zomra_resources target manifest)
     if(CMAKE_MATCH_1)
       get_filename_component(stem ${src} NAME_WE)
       add_custom_command(OUTPUT ${gen}/${stem}.pic
-                         COMMAND giftopic ${src} ${gen}/${stem}.pic
-                         DEPENDS giftopic ${src}
+                         COMMAND ${ZOMRA_GIFTOPIC} ${src} ${gen}/${stem}.pic
+                         DEPENDS ${ZOMRA_GIFTOPIC} ${src}
                          COMMENT "Converting ${stem} into a picture" VERBATIM)
       list(APPEND deps ${gen}/${stem}.pic)
     else()
@@ -50,8 +58,8 @@ function(zomra_resources target manifest)
   endforeach()
 
   add_custom_command(OUTPUT ${container}
-                     COMMAND rescomp -g ${gen} ${manifest} ${container}
-                     DEPENDS rescomp ${deps}
+                     COMMAND ${ZOMRA_RESCOMP} -g ${gen} ${manifest} ${container}
+                     DEPENDS ${ZOMRA_RESCOMP} ${deps}
                      COMMENT "Compiling the resources of ${target}" VERBATIM)
 
   # The container's bytes go into the program with .incbin; a static object registers them.

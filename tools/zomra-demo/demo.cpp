@@ -5,7 +5,9 @@
 
 #include "menus.h"
 #include "ms/mstask.h"
+#include "sounddemo.h"
 #include "platform/entry/entry.h"
+#include "timerpage.h"
 #include "zomra/color.h"
 #include "zomra/control.h"
 #include "zomra/gamewin.h"
@@ -26,6 +28,7 @@ enum : short {
     ID_DISSOLVE,
     ID_KEY,
     ID_PICTURE,
+    ID_SOUND,
 };
 
 const Int kWidth = 504;
@@ -207,6 +210,8 @@ void MakeControls() {
     gKeyButton.SetClick(KeyClicked);
     gKeyButton.SetRClick(KeyRightClicked);
 
+    MakeSoundButton(gWin, ID_SOUND, tagRECT{404, 218, 488, 248}, Report);
+
     tagRECT picture = kPicture;
     gPictureRegion.Init(gWin, ID_PICTURE, picture);
     gPictureRegion.SetEnter(PointerEntered);
@@ -225,6 +230,7 @@ void DemoMain() {
     gWin.SetClose(Quit);
     gWin.SetPortUpdate(DrawWindow);
     MakeControls();
+    AddTimerPage(gWin, gColors); // T opens it
     AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();

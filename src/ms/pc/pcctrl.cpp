@@ -14,9 +14,11 @@
 #include "global/inline.h"
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "ms/msmem.h"
 #include "ms/mstask.h"
 #include "ms/pc/pcctrl.h"
+#include "ms/pc/winslots.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -78,9 +80,6 @@ using namespace pcctl;
 
 namespace {
 
-const int kBlockSlot = 0;
-const int kScreenSlot = 0;
-const int kGameWinSlot = 12;
 const UInt kSetScrollValue = 127;
 
 void DrawFocusMark(HWND h) {

@@ -4,13 +4,12 @@
 
 #include "ms/msctrl.h"
 #include "ms/msevtwin.h"
+#include "ms/pc/winslots.h"
 #include "platform/user/user.h"
 #include "zomra/control.h"
 #include "zomra/dialog.h"
 
 namespace {
-
-const int kDialogSlot = 8;
 
 // Notification codes of list, combo and edit controls.
 const UInt kSelChange = 1;

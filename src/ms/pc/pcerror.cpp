@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ms/msinit.h"
+#include "ms/mswing.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/toolhelp/toolhelp.h"
 #include "platform/user/user.h"
@@ -19,6 +22,10 @@ void ShowErrorBox(const char* title, const char* text) {
 } // namespace
 
 void MSDISPLAYERROR(const char* title, const char* text) {
+    // Without the off-screen bitmap module every port fails: the terminal gets the reports too,
+    // beside the reason wing.dll gave there.
+    if (!GWINGINSTANCE && platform::DisplayShowsHostWindows())
+        fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
     ShowErrorBox(title, text);
     DebugBreak();
 }

@@ -2,13 +2,13 @@
 // the library's own key codes and the window's own scroll bars.
 #include "ms/msevtwin.h"
 
+#include "ms/pc/serve.h"
+#include "ms/pc/winslots.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/eventwin.h"
 
 namespace {
-
-const int kEventWinSlot = 4;
 
 // Library key codes by virtual-key number; 0 for keys the library has no code for.
 struct KeyTable {
@@ -96,12 +96,10 @@ void Scroll(HWND hWnd, EventWin* ew, bool vertical, WPARAM code, LPARAM lParam, 
     case SB_THUMBPOSITION:
         value = LoX(lParam);
         SetScrollPos(hWnd, bar, value, TRUE);
-        GPEVENTWIN = ew;
-        vertical ? ew->VScrolled(value) : ew->HScrolled(value);
+        ServeEvent(ew, [&] { vertical ? ew->VScrolled(value) : ew->HScrolled(value); });
         return;
     case SB_THUMBTRACK:
-        GPEVENTWIN = ew;
-        vertical ? ew->VDragging(LoX(lParam)) : ew->HDragging(LoX(lParam));
+        ServeEvent(ew, [&] { vertical ? ew->VDragging(LoX(lParam)) : ew->HDragging(LoX(lParam)); });
         return;
     default:
         return;
@@ -109,8 +107,7 @@ void Scroll(HWND hWnd, EventWin* ew, bool vertical, WPARAM code, LPARAM lParam, 
     SetScrollPos(hWnd, bar, next, TRUE);
     // The platform keeps the position inside the range: store what the bar says.
     value = Int(GetScrollPos(hWnd, bar));
-    GPEVENTWIN = ew;
-    vertical ? ew->VScrolled(value) : ew->HScrolled(value);
+    ServeEvent(ew, [&] { vertical ? ew->VScrolled(value) : ew->HScrolled(value); });
 }
 
 } // namespace
@@ -124,23 +121,21 @@ intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t l
         SetWindowLong(hWnd, kEventWinSlot, 0);
         break;
     case WM_MOVE:
-        GPEVENTWIN = ew;
-        ew->MovedEvent(x, y);
+        ServeEvent(ew, [&] { ew->MovedEvent(x, y); });
         break;
     case WM_SIZE:
-        GPEVENTWIN = ew;
         if (!IsIconic(hWnd)) {
-            ew->Screen::SysSize(x, y);
-            ew->SizeEvent(Int(wParam));
+            ServeEvent(ew, [&] {
+                ew->Screen::SysSize(x, y);
+                ew->SizeEvent(Int(wParam));
+            });
         }
         break;
     case WM_SETFOCUS:
-        GPEVENTWIN = ew;
-        ew->FocusEvent();
+        ServeEvent(ew, [&] { ew->FocusEvent(); });
         return 0;
     case WM_CLOSE:
-        GPEVENTWIN = ew;
-        if (ew->CloseEvent() == 0) return 0;
+        if (ServeEvent(ew, [&] { return ew->CloseEvent(); }) == 0) return 0;
         break;
     case WM_GETMINMAXINFO: {
         MINMAXINFO* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -151,35 +146,28 @@ intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t l
         return 0;
     }
     case WM_COMMNOTIFY:
-        GPEVENTWIN = ew;
-        ew->CommEvent(Int(LOWORD(lParam)));
+        ServeEvent(ew, [&] { ew->CommEvent(Int(LOWORD(lParam))); });
         return 1;
     case WM_KEYDOWN:
-        GPEVENTWIN = ew;
-        ew->KeyDownEvent(KEYTRANS(Int(wParam)));
+        ServeEvent(ew, [&] { ew->KeyDownEvent(KEYTRANS(Int(wParam))); });
         if (!StillServing(hWnd, ew)) return 0;
-        GPEVENTWIN = ew;
-        ew->KeyClickEvent(KEYTRANS(Int(wParam)));
+        ServeEvent(ew, [&] { ew->KeyClickEvent(KEYTRANS(Int(wParam))); });
         return 0;
     case WM_KEYUP:
-        GPEVENTWIN = ew;
-        ew->KeyUpEvent(KEYTRANS(Int(wParam)));
+        ServeEvent(ew, [&] { ew->KeyUpEvent(KEYTRANS(Int(wParam))); });
         return 0;
     case WM_CHAR:
-        GPEVENTWIN = ew;
-        ew->AsciiEvent(UChar(wParam & 255));
+        ServeEvent(ew, [&] { ew->AsciiEvent(UChar(wParam & 255)); });
         return 0;
     case WM_COMMAND:
-        GPEVENTWIN = ew;
         // Commands from controls are their dialog's business; a zero control is the menu.
-        if (LOWORD(lParam) == 0) ew->DoMenus(Long(wParam));
+        if (LOWORD(lParam) == 0) ServeEvent(ew, [&] { ew->DoMenus(Long(wParam)); });
         return 0;
     case WM_SYSCOMMAND:
-        GPEVENTWIN = ew;
         if ((wParam & 0xFFF0) == SC_MINIMIZE)
-            ew->MinimizeEvent();
+            ServeEvent(ew, [&] { ew->MinimizeEvent(); });
         else if ((wParam & 0xFFF0) == SC_RESTORE)
-            ew->RestoreEvent();
+            ServeEvent(ew, [&] { ew->RestoreEvent(); });
         break;
     case WM_HSCROLL:
         Scroll(hWnd, ew, false, wParam, lParam, ew->nHScrollValue, ew->nHPageSize);
@@ -188,8 +176,7 @@ intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t l
         Scroll(hWnd, ew, true, wParam, lParam, ew->nVScrollValue, ew->nVPageSize);
         return 0;
     case WM_MOUSEMOVE:
-        GPEVENTWIN = ew;
-        ew->MouseMoveEvent(x, y);
+        ServeEvent(ew, [&] { ew->MouseMoveEvent(x, y); });
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -197,38 +184,32 @@ intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t l
             SetFocus(hWnd);
             BringWindowToTop(hWnd);
         }
-        GPEVENTWIN = ew;
         if (msg == WM_LBUTTONDOWN) {
             ew->LB = 1;
-            ew->LMouseDownEvent(x, y);
+            ServeEvent(ew, [&] { ew->LMouseDownEvent(x, y); });
         } else {
             ew->RB = 1;
-            ew->RMouseDownEvent(x, y);
+            ServeEvent(ew, [&] { ew->RMouseDownEvent(x, y); });
         }
         return 0;
     case WM_LBUTTONUP:
-        GPEVENTWIN = ew;
         if (ew->LB == 1) {
             ew->LB = 0;
-            ew->LMouseClickEvent(x, y);
+            ServeEvent(ew, [&] { ew->LMouseClickEvent(x, y); });
             if (!StillServing(hWnd, ew)) return 0;
         }
-        GPEVENTWIN = ew;
-        ew->LMouseUpEvent(x, y);
+        ServeEvent(ew, [&] { ew->LMouseUpEvent(x, y); });
         return 0;
     case WM_RBUTTONUP:
-        GPEVENTWIN = ew;
         if (ew->RB == 1) {
             ew->RB = 0;
-            ew->RMouseClickEvent(x, y);
+            ServeEvent(ew, [&] { ew->RMouseClickEvent(x, y); });
             if (!StillServing(hWnd, ew)) return 0;
         }
-        GPEVENTWIN = ew;
-        ew->RMouseUpEvent(x, y);
+        ServeEvent(ew, [&] { ew->RMouseUpEvent(x, y); });
         return 0;
     case WM_LBUTTONDBLCLK:
-        GPEVENTWIN = ew;
-        ew->DblClickEvent(x, y);
+        ServeEvent(ew, [&] { ew->DblClickEvent(x, y); });
         return 0;
     case WM_PALETTECHANGED:
         if (HWND(wParam) == hWnd) break;

@@ -6,13 +6,14 @@
 #include "ms/mscolor.h"
 #include "ms/msdlgwin.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
+#include "ms/pc/serve.h"
+#include "ms/pc/winslots.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/gamewin.h"
 
 namespace {
-
-const int kGameWinSlot = 12;
 
 GameWin* GameWinOf(HWND hWnd) {
     return reinterpret_cast<GameWin*>(GetWindowLong(hWnd, kGameWinSlot));
@@ -77,8 +78,8 @@ intptr_t MSGAMEWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lP
         SetWindowLong(hWnd, kGameWinSlot, 0);
         break;
     case WM_SIZE:
-        GPEVENTWIN = gw;
-        if (!IsIconic(hWnd)) gw->SysSize(Int(LOWORD(lParam)), Int(HIWORD(lParam)));
+        if (!IsIconic(hWnd))
+            ServeEvent(gw, [&] { gw->SysSize(Int(LOWORD(lParam)), Int(HIWORD(lParam))); });
         break;
     case WM_PAINT:
         if (!IsIconic(hWnd)) {

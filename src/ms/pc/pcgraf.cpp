@@ -5,6 +5,7 @@
 #include "global/inline.h"
 #include "ms/msgraf.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "ms/msmem.h"
 #include "ms/mswin.h"
 #include "platform/gdi/gdi.h"

@@ -1,14 +1,20 @@
 // Start-up and shut-down of the machine layer on the platform: the window classes, the
 // off-screen bitmap service loaded by name, the random seed and the edit heap.
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
-#include "ms/mswin.h"
+#include "ms/mssound.h"
 #include "ms/mstask.h"
+#include "ms/mswin.h"
+#include "ms/pc/procaddress.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/module.h"
 #include "platform/user/user.h"
 #include "zomra/zomraerr.h"
 
@@ -59,10 +65,6 @@ const Unregistration kUnregistrations[] = {
     {"MSMrThreadClass", "Error: Cannot unregister thread class"},
 };
 
-template <typename T> void Entry(T* pointer, const char* name) {
-    *pointer = reinterpret_cast<T>(GetProcAddress(GWINGINSTANCE, name));
-}
-
 } // namespace
 
 void INITCLASSES() {
@@ -89,18 +91,24 @@ void LOADWING() {
     GWINGINSTANCE = h >= 32 ? h : 0;
     if (!GWINGINSTANCE) {
         GUI.Log("Error: wing.dll could not be loaded");
+        // Without it no port can be made: say where it was looked for, where a person sees it.
+        std::string folders;
+        for (const std::string& dir : platform::SharedObjectFolders())
+            folders += (folders.empty() ? "" : ", ") + dir;
+        fprintf(stderr, "Error: wing.dll could not be loaded: wing.so is in none of %s\n",
+                folders.c_str());
         return;
     }
-    Entry(&WINGCREATEDC, "WinGCreateDC");
-    Entry(&WINGRECOMMENDDIBFORMAT, "WinGRecommendDIBFormat");
-    Entry(&WINGCREATEBITMAP, "WinGCreateBitmap");
-    Entry(&WINGGETDIBPOINTER, "WinGGetDIBPointer");
-    Entry(&WINGGETDIBCOLORTABLE, "WinGGetDIBColorTable");
-    Entry(&WINGSETDIBCOLORTABLE, "WinGSetDIBColorTable");
-    Entry(&WINGCREATEHALFTONEPALETTE, "WinGCreateHalftonePalette");
-    Entry(&WINGCREATEHALFTONEBRUSH, "WinGCreateHalftoneBrush");
-    Entry(&WINGBITBLT, "WinGBitBlt");
-    Entry(&WINGSTRETCHBLT, "WinGStretchBlt");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEDC, "WinGCreateDC");
+    LookUpEntry(GWINGINSTANCE, &WINGRECOMMENDDIBFORMAT, "WinGRecommendDIBFormat");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEBITMAP, "WinGCreateBitmap");
+    LookUpEntry(GWINGINSTANCE, &WINGGETDIBPOINTER, "WinGGetDIBPointer");
+    LookUpEntry(GWINGINSTANCE, &WINGGETDIBCOLORTABLE, "WinGGetDIBColorTable");
+    LookUpEntry(GWINGINSTANCE, &WINGSETDIBCOLORTABLE, "WinGSetDIBColorTable");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEHALFTONEPALETTE, "WinGCreateHalftonePalette");
+    LookUpEntry(GWINGINSTANCE, &WINGCREATEHALFTONEBRUSH, "WinGCreateHalftoneBrush");
+    LookUpEntry(GWINGINSTANCE, &WINGBITBLT, "WinGBitBlt");
+    LookUpEntry(GWINGINSTANCE, &WINGSTRETCHBLT, "WinGStretchBlt");
 }
 
 void FREEWING() {
@@ -129,5 +137,6 @@ void MSINITSYSTEM() {
 void MSCLOSESYSTEM() {
     FREEOPENWINDOWS();
     WINGDISPOSE();
+    MSSOUNDCLOSE();
     if (GHEDITBOXHEAP) GHEDITBOXHEAP = GlobalFree(GHEDITBOXHEAP);
 }

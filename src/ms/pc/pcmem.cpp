@@ -1,5 +1,7 @@
 // Memory handles on the platform's global movable blocks. Blocks do not move on this host; the
 // platform counts the locks.
+#include <cstdint>
+
 #include "ms/msmem.h"
 
 #include "platform/kernel/kernel.h"
@@ -63,8 +65,11 @@ void MSRESIZEHANDLE(Handle* phData, Long newSize) {
     *phData = hNew;
 }
 
+// Hosts have more than a signed 32-bit count holds: callers compare it as a size, never as less
+// than nothing.
 Long MSGETFREEMEM() {
-    return Long(GetFreeSpace(0));
+    const DWORD free = GetFreeSpace(0);
+    return free > DWORD(INT32_MAX) ? Long(INT32_MAX) : Long(free);
 }
 
 Int MSLOWMEMRESOURCES(Int thresholdK) {

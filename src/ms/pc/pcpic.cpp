@@ -33,7 +33,10 @@ void PICINITTABLES(UInt* pTables, UChar paletteOffset) {
 // Strings are written backwards from their last pixel, so no pixel stack is needed: the length
 // table says in advance where each one ends. A string is written contiguously even across a row
 // end; the bytes that ran past the row's picture width are moved on to the next row afterwards,
-// which keeps the row padding out of the per-pixel work.
+// which keeps the row padding out of the per-pixel work. Strings of up to eight pixels, nearly all
+// of them in a noisy picture, are also kept whole in eight bytes and written with one store; the
+// bytes past such a string are overwritten by the strings after it, so the store is only made
+// where eight bytes remain before the last pixel.
 int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned width, unsigned height,
                      unsigned rowBytes, unsigned basePixelSize, unsigned long inBytes) {
     if (basePixelSize < 1 || basePixelSize > kMaxCodeSize - 1 || rowBytes < width)
@@ -55,11 +58,20 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
     const UChar* const inEnd = pIn + inBytes;
     const UChar* blockEnd = pIn; // end of the open sub-block
 
+    // The pixels of each string of up to eight, the first in the low byte; only the entries of
+    // the roots and of codes already defined are ever read.
+    uint64_t shortString[kPicTableEntries];
+    for (unsigned i = 0; i < clear; ++i)
+        shortString[i] = ext[i];
+
     const size_t pad = rowBytes - width;
     UChar* out = pOut;
+
     size_t left = size_t(width) * height;       // pixels still to come
     unsigned rowsAfter = left ? height - 1 : 0; // rows below the current one
     UChar* rowEnd = left ? pOut + width : pOut; // no address past an empty output
+    // Eight-byte stores end at the last pixel's end at the latest.
+    const UChar* const pixelsEnd = left ? pOut + size_t(height - 1) * rowBytes + width : pOut;
 
     for (;;) {
         // Row ends the last string ran past. The last row never overflows: `left` forbids it.
@@ -109,15 +121,22 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
         if (code < next) {
             const size_t n = len[code];
             if (n > left) return PIC_PASTEND_OLD;
-            UChar* p = out + n;
-            unsigned c = code;
-            do {
-                *--p = UChar(ext[c]);
-                c = pfx[c];
-            } while (p != out);
-            first = *out;
-            out += n;
-            left -= n;
+            if (n <= 8 && pixelsEnd - out >= 8) {
+                std::memcpy(out, &shortString[code], 8);
+                first = *out;
+                out += n;
+                left -= n;
+            } else {
+                UChar* p = out + n;
+                unsigned c = code;
+                do {
+                    *--p = UChar(ext[c]);
+                    c = pfx[c];
+                } while (p != out);
+                first = *out;
+                out += n;
+                left -= n;
+            }
         } else {
             // The code being defined: the string of `old` followed by its own first pixel.
             const size_t n = size_t(len[old]) + 1;
@@ -138,6 +157,8 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
             pfx[next] = UInt(old);
             len[next] = UInt(len[old] + 1);
             ext[next] = first;
+            if (len[old] < 8)
+                shortString[next] = shortString[old] | uint64_t(first) << (8 * len[old]);
             ++next;
             if (next > codeMask && codeSize < kMaxCodeSize) {
                 ++codeSize;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
 #include "zomra/zomraerr.h"

@@ -1,10 +1,11 @@
 // The machine layer's pump, ticks, pseudo-thread daemon window and program start on the platform.
 #include "ms/mstask.h"
 
+#include "global/ticks.h"
 #include "ms/msinit.h"
-#include "platform/kernel/clock.h"
+#include "ms/pc/winslots.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/hostinput.h"
 #include "platform/user/user.h"
 #include "zomra/task.h"
 #include "zomra/zomraerr.h"
@@ -57,7 +58,7 @@ void MSFLUSHTASKS() {
 }
 
 ULong MSGETTICKS() {
-    return ULong(uint64_t(GetTickCount()) * 6 / 100);
+    return ULong(MsToTicks(GetTickCount()));
 }
 
 void MSWAITTICKS(int n) {
@@ -69,8 +70,8 @@ void MSWAITTICKS(int n) {
         ULong passed = MSGETTICKS() - start;
         if (passed >= ULong(n)) return;
         // The milliseconds that make the missing ticks, rounded up; the clock sleeps or jumps.
-        uint32_t ms = uint32_t((uint64_t(ULong(n) - passed) * 100 + 5) / 6);
-        platform::ClockWaitUntil(platform::ClockNowMs() + (ms ? ms : 1));
+        uint32_t ms = TicksToMs(uint32_t(ULong(n) - passed));
+        platform::WaitMs(ms ? ms : 1);
     }
 }
 
@@ -86,7 +87,7 @@ UInt MSINITPSEUDOTHREADDAEMON(MrPseudoThread* owner) {
         GUI.Log("Error: Cannot create thread daemon");
         return 0;
     }
-    SetWindowLong(hwnd, 0, LONG_PTR(owner));
+    SetWindowLong(hwnd, kOwnerSlot, LONG_PTR(owner));
     return hwnd;
 }
 
@@ -99,7 +100,7 @@ Int MSCALLTHREAD(UInt hWnd, int slot) {
 }
 
 intptr_t MSMRTHREADPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam) {
-    MrPseudoThread* owner = reinterpret_cast<MrPseudoThread*>(GetWindowLong(hWnd, 0));
+    MrPseudoThread* owner = reinterpret_cast<MrPseudoThread*>(GetWindowLong(hWnd, kOwnerSlot));
     if (!owner || msg != MS_THREADMSG) return DefWindowProc(hWnd, msg, wParam, lParam);
     owner->ThreadEvent(wParam);
     return 0;

@@ -6,7 +6,8 @@
 #include "ms/mscolor.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
-#include "platform/display/display.h"
+#include "ms/pc/winslots.h"
+#include "platform/extensions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -19,10 +20,6 @@ Handle Wins[MS_MAXWINS];
 Int nWins = 0;
 
 namespace {
-
-// Byte offsets of the object slots in the window's extra bytes.
-const int kScreenSlot = 0;
-const int kEventWinSlot = 4;
 
 Screen* ScreenOf(HWND hWnd) {
     return hWnd ? reinterpret_cast<Screen*>(GetWindowLong(hWnd, kScreenSlot)) : nullptr;
@@ -138,9 +135,7 @@ void WaitForInput() {
         WaitMessage();
         return;
     }
-    platform::Display& display = platform::CurrentDisplay();
-    display.WaitInput(UINT32_MAX);
-    display.PollInput();
+    platform::WaitForHostInput();
 }
 
 // The client-size and client-drag areas turn parts of the client area into frame and caption.
@@ -179,6 +174,11 @@ LRESULT AdjustHitTest(HWND hWnd, const MSScreenPort* p, LRESULT area, LPARAM lPa
 
 MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, Int h,
                            MSScreenPort* parent) {
+    return MSOPENWINDOWOFCLASS("MSWindowClass", title, style, x, y, w, h, parent);
+}
+
+MSScreenPort* MSOPENWINDOWOFCLASS(const char* className, const char* title, Int style, Int x, Int y,
+                                  Int w, Int h, MSScreenPort* parent) {
     Handle hScreen = MSALLOCATEHANDLE(sizeof(MSScreenPort));
     MSScreenPort* p = static_cast<MSScreenPort*>(MSHLOCK(hScreen));
     if (!p) return nullptr;
@@ -229,8 +229,8 @@ MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, In
     int cw = w == -1 ? CW_USEDEFAULT : w + fx;
     // One pixel less than the plain sum: the caption's last line is the frame's top line.
     int ch = h == -1 ? CW_USEDEFAULT : h + caption + fy - 1;
-    HWND hWnd = CreateWindow("MSWindowClass", title, ws, cx, cy, cw, ch, parent ? parent->hWnd : 0,
-                             0, GHCURINSTANCE, nullptr);
+    HWND hWnd = CreateWindow(className, title, ws, cx, cy, cw, ch, parent ? parent->hWnd : 0, 0,
+                             GHCURINSTANCE, nullptr);
 
     p->hWnd = hWnd;
     AddWin(hWnd);
@@ -622,12 +622,15 @@ Int MSBUTTONPRESSED(MSScreenPort* p, char bLeftButton, char bRemoveEvent, char b
     UINT ncUp = bLeftButton ? WM_NCLBUTTONUP : WM_NCRBUTTONUP;
     MSG msg;
     if (!bRemoveEvent) {
-        // Messages that stay queued would be seen again for ever, so the queue is inspected once:
-        // is a release of the button waiting, whatever comes before it?
-        return PeekMessage(&msg, hWnd, clientUp, clientUp, PM_NOREMOVE) ||
-                       PeekMessage(&msg, hWnd, ncUp, ncUp, PM_NOREMOVE)
-                   ? 1
-                   : 0;
+        // Messages that stay queued would be seen again for ever, so the queue is only asked
+        // whether a release of the button is waiting, whatever comes before it.
+        for (;;) {
+            if (PeekMessage(&msg, hWnd, clientUp, clientUp, PM_NOREMOVE) ||
+                PeekMessage(&msg, hWnd, ncUp, ncUp, PM_NOREMOVE))
+                return 1;
+            if (!bWait) return 0;
+            WaitForInput();
+        }
     }
     Int result = 0;
     for (;;) {

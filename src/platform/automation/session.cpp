@@ -1,6 +1,6 @@
-// The session player: it is the clock's due source (commands at their times), the window
-// manager's idle hook (`idle` and the end of the script) and the display's input source, and it
-// feeds input in where the host's input enters.
+// The session player: it is a due source of the clock (commands at their times, which also end
+// the displays' waits for input) and the window manager's idle hook (`idle` and the end of the
+// script), and it feeds input in where the host's input enters.
 #include "platform/automation/session.h"
 
 #include <cstdio>
@@ -10,27 +10,20 @@
 #include <unistd.h>
 #include <vector>
 
+#include "global/ticks.h"
 #include "platform/automation/dump.h"
 #include "platform/automation/script.h"
 #include "platform/automation/shot.h"
-#include "platform/display/inputsource.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 
 namespace {
 
-bool Before(uint32_t a, uint32_t b) {
-    return int32_t(a - b) < 0;
-}
-
-// A wait of N ticks lasts until the tick counter (ms * 6 / 100) has moved on by N.
-uint32_t TicksToMs(uint32_t ticks) {
-    return uint32_t((uint64_t(ticks) * 100 + 5) / 6);
-}
 
 class Session {
   public:
@@ -38,13 +31,11 @@ class Session {
         : path_(std::move(path)), folder_(std::move(folder)), commands_(std::move(commands)) {
         due_ = ClockNowMs();
         source_ = {NextDue, Fire, this};
-        ClockSetDueSource(&source_);
-        SetDisplayInputSource(&source_);
+        ClockAddDueSource(&source_);
         SetIdleHook(Idle, this);
     }
     ~Session() {
-        ClockSetDueSource(nullptr);
-        SetDisplayInputSource(nullptr);
+        ClockRemoveDueSource(&source_);
         SetIdleHook(nullptr, nullptr);
     }
 
@@ -53,7 +44,7 @@ class Session {
         Session* s = static_cast<Session*>(ctx);
         uint32_t timer = NextWindowTimerDue();
         if (s->Finished() || s->waitingIdle_) return timer;
-        return timer != UINT32_MAX && Before(timer, s->due_) ? timer : s->due_;
+        return timer != UINT32_MAX && TimeBefore(timer, s->due_) ? timer : s->due_;
     }
 
     static void Fire(void* ctx, uint32_t now) { static_cast<Session*>(ctx)->Run(now, false); }
@@ -92,7 +83,7 @@ class Session {
                 if (!idle || queued) break;
                 waitingIdle_ = false;
             }
-            if (Before(now, due_)) break;
+            if (TimeBefore(now, due_)) break;
             const ScriptCommand& c = commands_[next_++];
             queued |= Execute(c, now);
         }
@@ -160,7 +151,7 @@ class Session {
             return false;
         }
         case ScriptOp::Dump: {
-            std::string json = DumpJson(uint32_t(uint64_t(ClockNowMs()) * 6 / 100),
+            std::string json = DumpJson(MsToTicks(ClockNowMs()),
                                         CollectWindows(), CollectStarts());
             std::string file = FilePath(c.file);
             FILE* f = fopen(file.c_str(), "wb");

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
+#include "platform/extensions.h"
 
 namespace platform {
 
@@ -39,8 +40,6 @@ Display* gDisplay = nullptr;
 
 const DisplayBootstrap* const kBootstraps[] = {&kSdlBootstrap, &kHeadlessBootstrap};
 
-const ClockDueSource* gInputSource = nullptr;
-
 } // namespace
 
 HardwarePalette& GetHardwarePalette() {
@@ -53,6 +52,16 @@ void HardwarePaletteChanged() {
     pal.version++;
     if (pal.version == 0) pal.version = 1;
     CurrentDisplay().PaletteChanged();
+}
+
+void WaitForHostInput() {
+    Display& display = CurrentDisplay();
+    display.WaitInput(UINT32_MAX);
+    display.PollInput();
+}
+
+bool DisplayShowsHostWindows() {
+    return CurrentDisplay().Caps() & DISPLAY_HOST_WINDOWS;
 }
 
 Display& CurrentDisplay() {
@@ -72,6 +81,30 @@ const DisplayBootstrap* FindDisplayBootstrap(const char* name) {
     return nullptr;
 }
 
+namespace {
+
+// The host display the environment names, as "DISPLAY=:0", for messages; empty when none.
+std::string HostDisplayFromEnvironment() {
+    std::string names;
+    for (const char* var : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = getenv(var);
+        if (!value || !*value) continue;
+        if (!names.empty()) names += ", ";
+        names += std::string(var) + "=" + value;
+    }
+    return names;
+}
+
+Display* CannotOpen(const char* backend) {
+    std::string where = HostDisplayFromEnvironment();
+    fprintf(stderr,
+            "the %s display cannot be opened%s%s; set ZOMRA_DISPLAY=headless to run without one\n",
+            backend, where.empty() ? "" : " on ", where.c_str());
+    return nullptr;
+}
+
+} // namespace
+
 Display* CreateDisplayFromEnvironment() {
     const char* wanted = getenv("ZOMRA_DISPLAY");
     if (wanted && *wanted) {
@@ -81,34 +114,16 @@ Display* CreateDisplayFromEnvironment() {
         } else if (Display* d = b->create()) {
             return d;
         } else {
-            fprintf(stderr, "ZOMRA_DISPLAY: the %s display cannot run here\n", b->name);
-            return kHeadlessBootstrap.create();
+            return CannotOpen(b->name);
         }
     }
-    const char* x11 = getenv("DISPLAY");
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland)) {
-        for (const DisplayBootstrap* b : kBootstraps)
-            if (!b->onlyByName)
-                if (Display* d = b->create()) return d;
-    }
-    return kHeadlessBootstrap.create();
-}
-
-void SetDisplayInputSource(const ClockDueSource* source) {
-    gInputSource = source;
-}
-
-uint32_t DisplayInputNextDue() {
-    return gInputSource ? gInputSource->nextDue(gInputSource->ctx) : UINT32_MAX;
-}
-
-bool DisplayInputFireDue() {
-    if (!gInputSource) return false;
-    uint32_t now = ClockNowMs();
-    if (gInputSource->nextDue(gInputSource->ctx) > now) return false;
-    gInputSource->fire(gInputSource->ctx, now);
-    return true;
+    if (HostDisplayFromEnvironment().empty()) return kHeadlessBootstrap.create();
+    // A display the environment names but nothing can open is an error: running unseen would
+    // hold the running-copy lock for ever.
+    for (const DisplayBootstrap* b : kBootstraps)
+        if (!b->onlyByName)
+            if (Display* d = b->create()) return d;
+    return CannotOpen("desktop");
 }
 
 } // namespace platform

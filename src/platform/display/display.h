@@ -52,6 +52,9 @@ class Display {
     virtual ~Display() = default;
     virtual const char* Name() const = 0;
     virtual uint32_t Caps() const = 0;
+    // The desktop session the windows appear in ("x11:0"), empty without one: a copy of a
+    // program runs once per user and session.
+    virtual std::string Session() const { return std::string(); }
 
     // A top-level window became visible, moved or resized, was hidden or destroyed.
     virtual void ShowWindow(const HostWindowDesc& desc) = 0;
@@ -66,6 +69,10 @@ class Display {
     virtual void Present(HWND hwnd, const Surface& surface, const RECT& dirty) = 0;
     // The hardware palette changed: show every shown window again through the new colours.
     virtual void PaletteChanged() {}
+
+    // The host screen and its work area (the screen without panels) in platform pixels; false for
+    // a display that keeps the platform's own fixed desktop.
+    virtual bool HostScreen(RECT* /*screen*/, RECT* /*work*/) const { return false; }
 
     // Feed waiting host input into the window manager; never blocks.
     virtual void PollInput() = 0;
@@ -90,7 +97,8 @@ class Display {
 // The display in use; the headless one unless SetDisplay chose another.
 Display& CurrentDisplay();
 void SetDisplay(Display* display); // takes ownership; null returns to headless
-// Makes the backend named by ZOMRA_DISPLAY (or the default of the environment).
+// Makes the backend named by ZOMRA_DISPLAY (or the default of the environment). Null, after a
+// message on stderr that names the host display, when the display asked for cannot be opened.
 Display* CreateDisplayFromEnvironment();
 
 } // namespace platform

@@ -1,5 +1,5 @@
-// The running-copy test: an flock'ed file per program and user, which the kernel lets go of
-// when the process ends, however it ends.
+// The running-copy test: an flock'ed file per program, user and desktop session, which the kernel
+// lets go of when the process ends, however it ends.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,27 +31,33 @@ std::string LockFolder() {
     return PrivateFolder(fallback) ? fallback : std::string();
 }
 
-// The lock's name comes from the program's file name, reduced to characters safe in a path.
-std::string LockName(const char* program) {
+// The lock's name comes from the program's file name and the desktop session, reduced to
+// characters safe in a path.
+std::string LockName(const char* program, const std::string& session) {
     const char* base = strrchr(program, '/');
     base = base ? base + 1 : program;
-    std::string name;
-    for (const char* p = base; *p && name.size() < 64; p++)
-        name += isalnum(static_cast<unsigned char>(*p)) || *p == '-' || *p == '_' || *p == '.'
-                    ? *p
-                    : '_';
+    auto safe = [](const char* text) {
+        std::string name;
+        for (const char* p = text; *p && name.size() < 64; p++)
+            name += isalnum(static_cast<unsigned char>(*p)) || *p == '-' || *p == '_' || *p == '.'
+                        ? *p
+                        : '_';
+        return name;
+    };
+    std::string name = safe(base);
     if (name.empty() || name[0] == '.') name = "program" + name;
+    if (!session.empty()) name += "@" + safe(session.c_str());
     return name + ".lock";
 }
 
 } // namespace
 
-bool AnotherCopyRuns(const char* program) {
+bool AnotherCopyRuns(const char* program, const std::string& session) {
     static int held = -1;
     if (held >= 0) return false;
     std::string folder = LockFolder();
     if (folder.empty()) return false;
-    std::string path = folder + "/" + LockName(program);
+    std::string path = folder + "/" + LockName(program, session);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -14,11 +14,14 @@ int main(int argc, char** argv) {
     const char* clock = getenv("ZOMRA_CLOCK");
     if (clock && *clock && strcmp(clock, "real") != 0 && strcmp(clock, "virtual") != 0)
         fprintf(stderr, "ZOMRA_CLOCK: \"%s\" is neither real nor virtual; using real\n", clock);
-    platform::SetDisplay(platform::CreateDisplayFromEnvironment());
+    platform::Display* display = platform::CreateDisplayFromEnvironment();
+    if (!display) return 1;
+    platform::SetDisplay(display);
     platform::StartSessionFromEnvironment();
 
     HINSTANCE instance = GetModuleHandle(nullptr);
-    HINSTANCE previous = platform::AnotherCopyRuns(argv[0]) ? (instance ? instance : 1) : 0;
+    HINSTANCE previous =
+        platform::AnotherCopyRuns(argv[0], display->Session()) ? (instance ? instance : 1) : 0;
 
     std::string commandLine;
     for (int i = 1; i < argc; i++) {

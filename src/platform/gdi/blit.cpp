@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/draw.h"
+#include "global/byteorder.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
 
@@ -26,6 +27,38 @@ struct Source {
     int width = 0, height = 0;
     const uint8_t* xlat = nullptr;
 };
+
+// Copies `w` bytes into a window's pixels, only those that differ, and answers the columns of
+// the row that changed as [*first, *last), empty when none did. Programs copy their whole frame
+// to the window when a small part of it moved; presenting only the changed area saves the rest.
+void CopyChanged(uint8_t* d, const uint8_t* s, int w, int* first, int* last) {
+    int a = 0, b = w;
+    for (; a + 8 <= b; a += 8) {
+        uint64_t x, y;
+        memcpy(&x, d + a, 8);
+        memcpy(&y, s + a, 8);
+        if (x != y) {
+            a += __builtin_ctzll(x ^ y) / 8;
+            break;
+        }
+    }
+    while (a < b && d[a] == s[a])
+        a++;
+    for (; b - 8 >= a; b -= 8) {
+        uint64_t x, y;
+        memcpy(&x, d + b - 8, 8);
+        memcpy(&y, s + b - 8, 8);
+        if (x != y) {
+            b -= __builtin_clzll(x ^ y) / 8;
+            break;
+        }
+    }
+    while (b > a && d[b - 1] == s[b - 1])
+        b--;
+    *first = a;
+    *last = b;
+    if (a < b) memcpy(d + a, s + a, size_t(b - a));
+}
 
 // One rectangle of a blit: source (sx, sy, sw, sh) onto destination (dx, dy, dw, dh), target
 // coordinates on both sides; negative sizes mirror.
@@ -67,6 +100,8 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
             int x0 = sx + (c.left - dx);
             colsInside = x0 >= 0 && x0 + w <= src->width;
         }
+        // Straight copies into a window report only what changed.
+        const bool exact = dt.top && src && rop == 0xCC && !scaled && !src->xlat && colsInside;
         for (int y = c.top; y < c.bottom; ++y) {
             uint8_t* d = dt.At(c.left, y);
             const uint8_t* s = nullptr;
@@ -80,7 +115,11 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                 const uint8_t* srcRow = src->row0 + srow * src->step;
                 if (rop == 0xCC && colsInside) {
                     const uint8_t* x = src->xlat;
-                    if (!scaled && !x) {
+                    if (exact) {
+                        int first, last;
+                        CopyChanged(d, srcRow + srcX0, w, &first, &last);
+                        dt.Touch(c.left + first, y, c.left + last, y + 1);
+                    } else if (!scaled && !x) {
                         memcpy(d, srcRow + srcX0, w); // the straight copy
                     } else if (!scaled) {
                         const uint8_t* sr = srcRow + srcX0;
@@ -132,7 +171,7 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                 }
             }
         }
-        dt.Touch(c.left, c.top, c.right, c.bottom);
+        if (!exact) dt.Touch(c.left, c.top, c.right, c.bottom);
     }
 }
 
@@ -589,7 +628,7 @@ HBITMAP CreateBitmapFromDIBData(const void* data, DWORD size) {
     DWORD offBits = 0;
     if (p[0] == 'B' && p[1] == 'M') {
         if (size < 14 + 40) return 0;
-        offBits = p[10] | (p[11] << 8) | (p[12] << 16) | ((DWORD)p[13] << 24);
+        offBits = ReadPCLong(p + 10);
         p += 14;
         size -= 14;
         offBits = offBits >= 14 ? offBits - 14 : 0;

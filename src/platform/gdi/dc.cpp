@@ -2,6 +2,7 @@
 // attributes, saved states, clipping and the device's capabilities.
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -15,7 +16,7 @@ struct Contexts {
     int colorsSetting = 0; // 0: not read yet, else 8 or 24
 };
 
-Contexts& C() {
+Contexts& ContextTable() {
     // Never destroyed: objects of other modules release drawing objects at exit.
     static Contexts* c = new Contexts;
     return *c;
@@ -156,7 +157,7 @@ std::vector<RECT> ClipTo(const Target& t, const RECT& r) {
 }
 
 void ResetContexts() {
-    C().colorsSetting = 0;
+    ContextTable().colorsSetting = 0;
 }
 
 } // namespace platform::gdi
@@ -167,10 +168,12 @@ using namespace platform::gdi;
 namespace platform {
 
 bool GdiPaletteDevice() {
-    Contexts& c = C();
+    Contexts& c = ContextTable();
     if (!c.colorsSetting) {
         const char* v = getenv("ZOMRA_COLORS");
         c.colorsSetting = v && strcmp(v, "24") == 0 ? 24 : 8;
+        if (v && *v && strcmp(v, "24") != 0 && strcmp(v, "256") != 0)
+            fprintf(stderr, "ZOMRA_COLORS: \"%s\" is neither 256 nor 24; using 256\n", v);
     }
     return c.colorsSetting == 8;
 }

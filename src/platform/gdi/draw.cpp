@@ -24,12 +24,62 @@ bool InClip(const Target& t, int x, int y) {
     return false;
 }
 
+// Of the 20 static colours, the pair and the share of the second (in sixteenths) whose mix
+// comes nearest to `c`; false when one colour alone is exact.
+bool NearestMix(COLORREF c, int* first, int* second, int* share) {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    int best = 1 << 30;
+    for (int i = 0; i < 20; ++i) {
+        for (int j = i; j < 20; ++j) {
+            const BYTE* p = kStaticColors[i];
+            const BYTE* q = kStaticColors[j];
+            for (int k = 0; k <= (i == j ? 0 : 16); ++k) {
+                const int dr = (p[0] * (16 - k) + q[0] * k) - 16 * r;
+                const int dg = (p[1] * (16 - k) + q[1] * k) - 16 * g;
+                const int db = (p[2] * (16 - k) + q[2] * k) - 16 * b;
+                const int d = dr * dr + dg * dg + db * db;
+                if (d < best) {
+                    best = d;
+                    *first = i;
+                    *second = j;
+                    *share = k;
+                }
+            }
+        }
+    }
+    return *first != *second && *share > 0 && *share < 16;
+}
+
 } // namespace
+
+// The stock brushes of a colour the static colours lack are ordered dithers of their nearest
+// static colours on the palette device, so that the dark grey looks dark grey and not black.
+bool BrushPattern::Dither(DC* dc, const Target& t, COLORREF c) {
+    int first = 0, second = 0, share = 0;
+    if (t.space != Space::Device || !GdiPaletteDevice() || (c >> 24) != 0 ||
+        !NearestMix(c, &first, &second, &share))
+        return false;
+    static const uint8_t kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    auto slot = [&](int i) {
+        const BYTE* p = kStaticColors[i];
+        return ResolveColor(dc, t, RGB(p[0], p[1], p[2]));
+    };
+    const uint8_t a = slot(first), b = slot(second);
+    solid = false;
+    w = h_ = 4;
+    pix.resize(16);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            pix[size_t(y * 4 + x)] = kBayer[y][x] < share ? b : a;
+    return true;
+}
 
 bool BrushPattern::Make(DC* dc, const Target& t, HBRUSH h) {
     Brush* b = LookupAs<Brush>(h, ObjType::Brush);
     if (!b || b->style == BS_NULL) return false;
     if (b->style != BS_PATTERN || b->pattern.empty()) {
+        if (b->stock && Dither(dc, t, b->color)) return true;
         solid = true;
         color = ResolveColor(dc, t, b->color);
         return true;

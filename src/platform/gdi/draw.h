@@ -14,6 +14,7 @@ struct BrushPattern {
     std::vector<uint8_t> pix;
     // False for the null brush (nothing is painted).
     bool Make(DC* dc, const Target& t, HBRUSH brush);
+    bool Dither(DC* dc, const Target& t, COLORREF c);
     uint8_t At(int x, int y) const {
         return solid ? color : pix[(size_t)((y % h_ + h_) % h_) * w + (x % w + w) % w];
     }

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "platform/gdi/draw.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::gdi {
@@ -62,20 +63,20 @@ struct Fonts {
     std::vector<Registered> added;
 };
 
-Fonts& F() {
+Fonts& FontTable() {
     // Never destroyed: objects of other modules release drawing objects at exit.
     static Fonts* f = new Fonts;
     return *f;
 }
 
 FT_Library Library() {
-    Fonts& f = F();
+    Fonts& f = FontTable();
     if (!f.ft && !f.ftFailed && FT_Init_FreeType(&f.ft)) f.ftFailed = true;
     return f.ft;
 }
 
 bool FcReady() {
-    Fonts& f = F();
+    Fonts& f = FontTable();
     if (!f.fcReady) f.fcReady = FcInit();
     return f.fcReady;
 }
@@ -148,7 +149,7 @@ bool Choose(const LOGFONT& lf, FaceChoice* out) {
     // Faces of the program's own font files come first.
     const Registered* best = nullptr;
     int bestScore = -1;
-    for (const Registered& r : F().added) {
+    for (const Registered& r : FontTable().added) {
         if (strcasecmp(r.family.c_str(), lf.lfFaceName) != 0) continue;
         int score = (r.bold == wantBold) * 2 + (r.italic == wantItalic);
         if (score > bestScore) {
@@ -509,7 +510,7 @@ TEXTMETRIC MetricsOf(FontFace* f) {
 } // namespace
 
 void ResetFonts() {
-    F().added.clear();
+    FontTable().added.clear();
 }
 
 } // namespace platform::gdi
@@ -725,7 +726,7 @@ bool HostFontPath(LPCSTR file, std::string* out) {
 int AddFontResource(LPCSTR file) {
     FT_Library lib = Library();
     if (!file || !lib) return 0;
-    Fonts& fs = F();
+    Fonts& fs = FontTable();
     int already = 0;
     for (Registered& r : fs.added)
         if (strcasecmp(r.file.c_str(), file) == 0) {
@@ -755,7 +756,7 @@ int AddFontResource(LPCSTR file) {
 
 BOOL RemoveFontResource(LPCSTR file) {
     if (!file) return FALSE;
-    Fonts& fs = F();
+    Fonts& fs = FontTable();
     bool found = false;
     for (Registered& r : fs.added)
         if (strcasecmp(r.file.c_str(), file) == 0) {
@@ -785,7 +786,7 @@ int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
     };
     for (const Candidate& c : standard)
         if (!family || strcasecmp(family, c.name.c_str()) == 0) list.push_back(c);
-    for (const Registered& r : F().added) {
+    for (const Registered& r : FontTable().added) {
         bool seen = false;
         for (const Candidate& c : list)
             seen |= !family && strcasecmp(c.name.c_str(), r.family.c_str()) == 0;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/draw.h"
+#include "global/byteorder.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resource.h"
 
@@ -19,17 +20,10 @@ struct Icons {
     std::map<uint32_t, HICON> stock; // (cursor << 16) | id
 };
 
-Icons& I() {
+Icons& IconTable() {
     // Never destroyed: objects of other modules release drawing objects at exit.
     static Icons* i = new Icons;
     return *i;
-}
-
-uint16_t Rd16(const uint8_t* p) {
-    return (uint16_t)(p[0] | (p[1] << 8));
-}
-uint32_t Rd32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
 uint32_t Rgba(int r, int g, int b, int a) {
@@ -61,10 +55,10 @@ bool DecodePng(const uint8_t* p, size_t n, IconObj* icon) {
 // One image of an ICO/CUR file: a DIB of twice the height (colour rows, then the AND mask).
 bool DecodeDib(const uint8_t* p, size_t n, IconObj* icon) {
     if (n < 40) return false;
-    uint32_t hsize = Rd32(p);
-    int32_t w = (int32_t)Rd32(p + 4), h2 = (int32_t)Rd32(p + 8);
-    int bpp = Rd16(p + 14);
-    uint32_t compression = Rd32(p + 16), used = Rd32(p + 32);
+    uint32_t hsize = ReadPCLong(p);
+    int32_t w = (int32_t)ReadPCLong(p + 4), h2 = (int32_t)ReadPCLong(p + 8);
+    int bpp = ReadPCInt(p + 14);
+    uint32_t compression = ReadPCLong(p + 16), used = ReadPCLong(p + 32);
     if (hsize < 40 || hsize > n || w <= 0 || w > 256 || h2 <= 0 || h2 > 512 || compression != 0)
         return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
@@ -113,14 +107,14 @@ bool DecodeDib(const uint8_t* p, size_t n, IconObj* icon) {
 
 HICON FromFile(const void* data, DWORD size, bool cursor) {
     const uint8_t* p = (const uint8_t*)data;
-    if (!p || size < 6 || Rd16(p) != 0 || Rd16(p + 2) != (cursor ? 2 : 1)) return 0;
-    int count = Rd16(p + 4);
+    if (!p || size < 6 || ReadPCInt(p) != 0 || ReadPCInt(p + 2) != (cursor ? 2 : 1)) return 0;
+    int count = ReadPCInt(p + 4);
     if (count <= 0 || 6 + (size_t)count * 16 > size) return 0;
     int best = -1, bestScore = 1 << 30;
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = p + 6 + i * 16;
         int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-        int bpp = cursor ? 0 : Rd16(e + 6);
+        int bpp = cursor ? 0 : ReadPCInt(e + 6);
         int score = (abs(w - 32) + abs(h - 32)) * 64 - bpp;
         if (score < bestScore) {
             bestScore = score;
@@ -128,7 +122,7 @@ HICON FromFile(const void* data, DWORD size, bool cursor) {
         }
     }
     const uint8_t* e = p + 6 + best * 16;
-    uint32_t len = Rd32(e + 8), off = Rd32(e + 12);
+    uint32_t len = ReadPCLong(e + 8), off = ReadPCLong(e + 12);
     if (off > size || len > size - off || len < 8) return 0;
     auto icon = std::make_unique<IconObj>();
     icon->cursor = cursor;
@@ -137,8 +131,8 @@ HICON FromFile(const void* data, DWORD size, bool cursor) {
                                              : DecodeDib(img, len, icon.get());
     if (!ok) return 0;
     if (cursor) {
-        icon->image.hotX = std::min<int>(Rd16(e + 4), icon->image.width - 1);
-        icon->image.hotY = std::min<int>(Rd16(e + 6), icon->image.height - 1);
+        icon->image.hotX = std::min<int>(ReadPCInt(e + 4), icon->image.width - 1);
+        icon->image.hotY = std::min<int>(ReadPCInt(e + 6), icon->image.height - 1);
     }
     EnsureStock();
     return AddObject(std::move(icon));
@@ -285,7 +279,7 @@ const char* const kAsterisk[] = {
 };
 
 HICON Stock(bool cursor, uint16_t id) {
-    Icons& ic = I();
+    Icons& ic = IconTable();
     uint32_t key = ((uint32_t)cursor << 16) | id;
     auto it = ic.stock.find(key);
     if (it != ic.stock.end() && Lookup(it->second)) return it->second;
@@ -370,7 +364,7 @@ IconObj* GetIcon(HICON h) {
 } // namespace
 
 void ResetIcons() {
-    I().stock.clear();
+    IconTable().stock.clear();
 }
 
 } // namespace platform::gdi

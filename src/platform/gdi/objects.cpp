@@ -15,7 +15,7 @@ struct Table {
     bool stockMade = false;
 };
 
-Table& T() {
+Table& ObjectTable() {
     // Never destroyed: objects of other modules release drawing objects at exit.
     static Table* t = new Table;
     return *t;
@@ -69,7 +69,7 @@ void DropFromContexts(HDC h, DC* dc, void* ctx) {
 } // namespace
 
 HGDIOBJ AddObject(std::unique_ptr<Object> obj) {
-    Table& t = T();
+    Table& t = ObjectTable();
     if (t.slots.empty()) t.slots.resize(1);
     // Handles move on before they are used again, so a stale handle finds nothing for a while.
     for (uint32_t tries = 0; tries < 0xFFFF; ++tries) {
@@ -85,17 +85,17 @@ HGDIOBJ AddObject(std::unique_ptr<Object> obj) {
 }
 
 Object* Lookup(HGDIOBJ h) {
-    Table& t = T();
+    Table& t = ObjectTable();
     return h && h < t.slots.size() ? t.slots[h].get() : nullptr;
 }
 
 void RemoveObject(HGDIOBJ h) {
-    Table& t = T();
+    Table& t = ObjectTable();
     if (h && h < t.slots.size()) t.slots[h].reset();
 }
 
 void ForEachDC(void (*fn)(HDC, DC*, void*), void* ctx) {
-    Table& t = T();
+    Table& t = ObjectTable();
     for (size_t h = 1; h < t.slots.size(); ++h) {
         Object* o = t.slots[h].get();
         if (o && o->type == ObjType::DC) fn((HDC)h, static_cast<DC*>(o), ctx);
@@ -103,7 +103,7 @@ void ForEachDC(void (*fn)(HDC, DC*, void*), void* ctx) {
 }
 
 void EnsureStock() {
-    Table& t = T();
+    Table& t = ObjectTable();
     if (t.stockMade) return;
     t.stockMade = true;
     InitSystemPalette();
@@ -137,7 +137,7 @@ void EnsureStock() {
 HGDIOBJ StockHandle(int which) {
     EnsureStock();
     if (which < 0 || which > SYSTEM_FIXED_FONT) return 0;
-    return T().stock[which];
+    return ObjectTable().stock[which];
 }
 
 uint64_t NextSerial() {
@@ -157,7 +157,7 @@ std::unique_ptr<Bitmap> NewBitmap(int width, int height, bool mono) {
 }
 
 void ResetObjects() {
-    Table& t = T();
+    Table& t = ObjectTable();
     t.slots.clear();
     t.next = 1;
     t.stockMade = false;

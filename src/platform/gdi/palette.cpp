@@ -31,14 +31,14 @@ struct SystemPalette {
     int broadcastDepth = 0;
 };
 
-SystemPalette& S() {
+SystemPalette& SystemPaletteState() {
     // Never destroyed: objects of other modules release drawing objects at exit.
     static SystemPalette* s = new SystemPalette;
     return *s;
 }
 
 int StaticCount() {
-    return S().use == SYSPAL_NOSTATIC ? 2 : 20;
+    return SystemPaletteState().use == SYSPAL_NOSTATIC ? 2 : 20;
 }
 
 bool IsStaticSlot(int i) {
@@ -121,7 +121,7 @@ const std::vector<uint8_t>& MapOf(Palette* p) {
     if (p->realized) return p->map;
     uint32_t v = GetHardwarePalette().version;
     if (p->lazyVersion != v || p->map.size() != p->entries.size()) {
-        SystemPalette& s = S();
+        SystemPalette& s = SystemPaletteState();
         p->map.resize(p->entries.size());
         for (size_t i = 0; i < p->entries.size(); ++i) {
             const PALETTEENTRY& e = p->entries[i];
@@ -140,7 +140,7 @@ Palette* SelectedPalette(DC* dc) {
 }
 
 int FreeSlot(int preferred) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     if (preferred >= 0 && preferred < 256 && !s.owner[preferred] && !IsStaticSlot(preferred))
         return preferred;
     for (int i = 0; i < 256; ++i)
@@ -152,7 +152,7 @@ int FreeSlot(int preferred) {
 // slot that is not static; a background palette uses what is left. A slot is reused for an exact
 // colour unless the entry asks for its own slot (PC_NOCOLLAPSE, PC_RESERVED).
 bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     HardwarePalette& hw = GetHardwarePalette();
     bool hwChanged = false;
     for (int i = 0; i < 256; ++i) {
@@ -213,11 +213,26 @@ bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
     return hwChanged;
 }
 
+// Every entry tagged for animation holds a reserved slot of its own, and no other entry does: the
+// flags may change after the palette was realised (a range tagged while the window shows).
+bool ReservationsHeld(HPALETTE h, const Palette* p) {
+    SystemPalette& s = SystemPaletteState();
+    if (p->map.size() != p->entries.size()) return false;
+    for (size_t i = 0; i < p->entries.size(); ++i) {
+        const PALETTEENTRY& e = p->entries[i];
+        if (e.peFlags & PC_EXPLICIT) continue;
+        int k = p->map[i];
+        bool wanted = e.peFlags & PC_RESERVED;
+        if (wanted != s.reserved[k] || (wanted && s.owner[k] != h)) return false;
+    }
+    return true;
+}
+
 // The foreground palette keeps its slots while nothing changed it: realising it again then
 // changes nothing, which ends the exchange of WM_PALETTECHANGED between windows.
 bool StillRealized(HPALETTE h, Palette* p) {
-    SystemPalette& s = S();
-    if (!p->realized || s.foreground != h || p->map.size() != p->entries.size()) return false;
+    SystemPalette& s = SystemPaletteState();
+    if (!p->realized || s.foreground != h || !ReservationsHeld(h, p)) return false;
     HardwarePalette& hw = GetHardwarePalette();
     for (size_t i = 0; i < p->entries.size(); ++i) {
         const PALETTEENTRY& e = p->entries[i];
@@ -241,7 +256,7 @@ HWND TopLevelOf(HWND hwnd) {
 }
 
 void BroadcastPaletteChanged(HWND source) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     if (s.broadcastDepth > 4) return;
     ++s.broadcastDepth;
     std::vector<HWND> tops;
@@ -252,10 +267,20 @@ void BroadcastPaletteChanged(HWND source) {
     --s.broadcastDepth;
 }
 
+// Realises and, when the hardware palette moved, shows it and tells every top-level window.
+UINT RealizeAndTell(HPALETTE h, Palette* p, bool foreground, HWND source) {
+    UINT changed = 0;
+    if (Realize(h, p, foreground, &changed)) {
+        HardwarePaletteChanged();
+        BroadcastPaletteChanged(source);
+    }
+    return changed;
+}
+
 } // namespace
 
 void InitSystemPalette() {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     s = SystemPalette();
     HardwarePalette& hw = GetHardwarePalette();
     for (int i = 10; i < 246; ++i)
@@ -267,11 +292,11 @@ void InitSystemPalette() {
 }
 
 void ResetPalettes() {
-    S() = SystemPalette();
+    SystemPaletteState() = SystemPalette();
 }
 
 void PaletteDeleted(HPALETTE h) {
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     for (int i = 0; i < 256; ++i)
         if (s.owner[i] == h) {
             s.owner[i] = 0;
@@ -377,6 +402,17 @@ void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count
     Palette* p = SelectedPalette(dc);
     const std::vector<uint8_t>& map = MapOf(p);
     bool deflt = p->stock;
+    auto sameColor = [&](int i) {
+        const PALETTEENTRY& e = p->entries[i];
+        return e.peRed == colors[i].rgbRed && e.peGreen == colors[i].rgbGreen &&
+               e.peBlue == colors[i].rgbBlue;
+    };
+    // A full table that agrees with the palette wherever nothing animates is an identity
+    // table: its animated indices stay on their own entries, whose colours the animation
+    // has moved on, so that a copy during a fade keeps showing the fade.
+    bool identity = !deflt && count == 256 && p->entries.size() == 256;
+    for (int i = 0; i < count && identity; ++i)
+        identity = (p->entries[i].peFlags & PC_RESERVED) || sameColor(i);
     for (int i = 0; i < count; ++i) {
         const RGBQUAD& q = colors[i];
         COLORREF c = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
@@ -387,8 +423,7 @@ void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count
         // The same index first, so that an identity palette stays a straight copy even where
         // two entries share a colour.
         int li;
-        if ((size_t)i < p->entries.size() && p->entries[i].peRed == q.rgbRed &&
-            p->entries[i].peGreen == q.rgbGreen && p->entries[i].peBlue == q.rgbBlue)
+        if (identity || ((size_t)i < p->entries.size() && sameColor(i)))
             li = i;
         else
             li = NearestEntry(p, q.rgbRed, q.rgbGreen, q.rgbBlue);
@@ -548,20 +583,19 @@ UINT RealizePalette(HDC hdc) {
         foreground = !active || TopLevelOf(dc->hwnd) == TopLevelOf(active);
     }
     if (foreground && StillRealized(h, p)) return 0;
-    UINT changed = 0;
-    if (Realize(h, p, foreground, &changed)) {
-        HardwarePaletteChanged();
-        HWND source = dc->kind == DCKind::Window ? TopLevelOf(dc->hwnd) : 0;
-        BroadcastPaletteChanged(source);
-    }
-    return changed;
+    return RealizeAndTell(h, p, foreground, dc->kind == DCKind::Window ? TopLevelOf(dc->hwnd) : 0);
 }
 
 BOOL AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* entries) {
     Palette* p = GetPaletteObj(pal);
     if (!p || p->stock || !entries || start >= p->entries.size()) return FALSE;
     UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
+    // Entries tagged for animation after the foreground palette was realised get their reserved
+    // slots now; otherwise the animation would not show until something realised it again.
+    if (platform::GdiPaletteDevice() && p->realized && s.foreground == pal &&
+        !ReservationsHeld(pal, p))
+        RealizeAndTell(pal, p, true, 0);
     bool changed = false;
     for (UINT k = 0; k < n; ++k) {
         PALETTEENTRY& e = p->entries[start + k];
@@ -594,7 +628,7 @@ UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* out)
 
 UINT SetSystemPaletteUse(HDC hdc, UINT use) {
     if (!GetDCObj(hdc) || (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC)) return 0;
-    SystemPalette& s = S();
+    SystemPalette& s = SystemPaletteState();
     UINT old = s.use;
     if (old == use) return old;
     s.use = use;
@@ -621,7 +655,7 @@ UINT SetSystemPaletteUse(HDC hdc, UINT use) {
 }
 
 UINT GetSystemPaletteUse(HDC hdc) {
-    return GetDCObj(hdc) ? S().use : 0;
+    return GetDCObj(hdc) ? SystemPaletteState().use : 0;
 }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF color) {

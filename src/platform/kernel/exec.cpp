@@ -192,6 +192,24 @@ UINT Spawn(const std::vector<std::string>& argv, const std::string& cwd) {
     return kStarted;
 }
 
+// An argument that names an existing file or folder, as the started program can open it: the
+// host path for a host program, a drive path for one under Wine. Any other passes unchanged.
+std::string ArgumentFor(const std::string& arg, bool underWine) {
+    std::string host;
+    struct stat st;
+    if (arg.empty() || !platform::HostPathOf(arg.c_str(), &host) || stat(host.c_str(), &st) != 0)
+        return arg;
+    return underWine ? platform::WinePathOf(host) : host;
+}
+
+// The text viewer: ZOMRA_NOTEPAD (a path, or a command searched on PATH), else xdg-open.
+std::string FindViewer() {
+    const char* viewer = getenv("ZOMRA_NOTEPAD");
+    if (!viewer || !*viewer) return FindOnPath("xdg-open");
+    if (strchr(viewer, '/')) return viewer;
+    return FindOnPath(viewer);
+}
+
 bool IsNotepad(const std::string& name) {
     size_t slash = name.find_last_of("\\/:");
     std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
@@ -290,23 +308,16 @@ UINT WinExec(LPCSTR cmdLine, UINT) {
             return missing;
         }
         // No Notepad here: the host's text viewer shows the file.
-        const char* viewer = getenv("ZOMRA_NOTEPAD");
-        if (viewer && *viewer) {
-            program = viewer;
-            argv.push_back(viewer);
-        } else {
-            program = FindOnPath("xdg-open");
-            if (program.empty()) {
-                Record(words[0], {}, cwd, kFileNotFound);
-                return kFileNotFound;
-            }
-            argv.push_back(program);
+        program = FindViewer();
+        if (program.empty()) {
+            Record(words[0], {}, cwd, kFileNotFound);
+            return kFileNotFound;
         }
-        for (const std::string& a : args) {
-            std::string host;
-            argv.push_back(platform::HostPathOf(a.c_str(), &host) ? host : a);
-        }
+        argv.push_back(program);
+        for (const std::string& a : args)
+            argv.push_back(ArgumentFor(a, false));
     } else {
+        bool underWine = false;
         switch (KindOf(program)) {
         case Kind::Windows: {
             std::string wine = FindOnPath("wine");
@@ -315,6 +326,7 @@ UINT WinExec(LPCSTR cmdLine, UINT) {
                 return kBadFormat;
             }
             argv = {wine, program};
+            underWine = true;
             break;
         }
         case Kind::Host:
@@ -328,7 +340,8 @@ UINT WinExec(LPCSTR cmdLine, UINT) {
             Record(program, {}, cwd, kBadFormat);
             return kBadFormat;
         }
-        argv.insert(argv.end(), args.begin(), args.end());
+        for (const std::string& a : args)
+            argv.push_back(ArgumentFor(a, underWine));
     }
     UINT result = Spawn(argv, cwd);
     Record(program, result >= 32 ? argv : std::vector<std::string>(), cwd, result);

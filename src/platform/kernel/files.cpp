@@ -45,7 +45,16 @@ int AccessFlags(UINT mode) {
     }
 }
 
+// Handle 0 means "no file" to the platform's programs, so a descriptor 0 (standard input was
+// closed) moves up.
 HFILE AsHandle(int fd) {
+    if (fd == 0) {
+        const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 1);
+        const int err = errno;
+        close(fd);
+        errno = err;
+        fd = moved;
+    }
     if (fd < 0) return HFILE_ERROR;
     if (fd >= HFILE_ERROR) {
         close(fd);
@@ -53,6 +62,22 @@ HFILE AsHandle(int fd) {
         return HFILE_ERROR;
     }
     return HFILE(fd);
+}
+
+// Only regular files open, and without waiting: a named pipe or a device would block the
+// program for ever, and a folder is no file to the platform.
+int OpenRegular(const std::string& host, int flags, mode_t perm) {
+    const int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, perm);
+    if (fd < 0) return fd;
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 std::string ParentOf(const std::string& path) {
@@ -107,11 +132,10 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT mode) {
         }
         return 1;
     }
-    int flags = AccessFlags(mode) | O_CLOEXEC;
+    int flags = AccessFlags(mode);
     if (mode & OF_CREATE)
-        flags = (flags & ~O_ACCMODE) | ((mode & 3) == OF_READ ? O_RDWR : AccessFlags(mode)) |
-                O_CREAT | O_TRUNC;
-    int fd = open(host.c_str(), flags, 0644);
+        flags = ((mode & 3) == OF_READ ? O_RDWR : AccessFlags(mode)) | O_CREAT | O_TRUNC;
+    int fd = OpenRegular(host, flags, 0644);
     if (fd < 0) {
         int err = errno;
         of->nErrCode = err == ENOENT && !platform::IsHostDir(ParentOf(host)) ? 3 : ErrorCode(err);
@@ -127,14 +151,14 @@ HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT mode) {
 HFILE _lopen(LPCSTR path, int mode) {
     std::string host;
     if (!platform::HostPathOf(path, &host)) return HFILE_ERROR;
-    return AsHandle(open(host.c_str(), AccessFlags(UINT(mode)) | O_CLOEXEC));
+    return AsHandle(OpenRegular(host, AccessFlags(UINT(mode)), 0));
 }
 
 HFILE _lcreat(LPCSTR path, int attr) {
     std::string host;
     if (!platform::HostPathOf(path, &host)) return HFILE_ERROR;
     mode_t perm = (attr & 1) ? 0444 : 0644; // attribute 1: read-only
-    return AsHandle(open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, perm));
+    return AsHandle(OpenRegular(host, O_RDWR | O_CREAT | O_TRUNC, perm));
 }
 
 long _hread(HFILE f, void* buf, long bytes) {

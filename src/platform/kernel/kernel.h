@@ -94,15 +94,6 @@ UINT _lwrite(HFILE f, const void* buf, UINT bytes);
 LONG _llseek(HFILE f, LONG offset, int origin);
 HFILE _lclose(HFILE f);
 
-// ---- directories and drives (the C run-time's calls of the platform) -------------------------
-// chdir-like: a platform path ("C:\GAMES\TAVREL", "\TAVREL", "/opt/tavrel"); 0 on success.
-int PlatformChDir(LPCSTR path);
-// Drive 1 = A, 2 = B, 3 = C ...; 0 on success.
-int PlatformChDrive(int drive);
-int PlatformGetDrive();
-// The host path of a platform path, mapped through the drives (false when it maps to nothing).
-bool PlatformHostPath(LPCSTR path, char* out, size_t size);
-
 // ---- debugging aids and system figures -------------------------------------------------------
 void OutputDebugString(LPCSTR text);
 void DebugBreak();

@@ -97,6 +97,18 @@ struct Candidate {
     bool sharedObject; // may be opened with dlopen
 };
 
+// The folder of the file that holds the library's code: the shared library, or the program itself
+// when the library is linked in.
+std::string LibraryDir() {
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void*>(&LibraryDir), &info) || !info.dli_fname) return {};
+    char real[PATH_MAX];
+    if (!realpath(info.dli_fname, real)) return {};
+    std::string path = real;
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 // Where a module file may be: names given with a directory are taken there; bare names beside the
 // program, in its installed modules folder and in ZOMRA_MODULES. Data modules (resource containers)
 // are also looked for in the current, Windows and system directories, as the platform did; a shared
@@ -120,10 +132,7 @@ std::vector<Candidate> Candidates(const char* name) {
         return out;
     }
     std::vector<std::pair<std::string, bool>> dirs;
-    dirs.push_back({platform::ProgramDir(), true});
-    // An installed program keeps its modules in lib/zomra beside its bin folder.
-    dirs.push_back({platform::ProgramDir() + "/../lib/zomra", true});
-    for (const std::string& dir : platform::SplitPathList(getenv("ZOMRA_MODULES")))
+    for (const std::string& dir : platform::SharedObjectFolders())
         dirs.push_back({dir, true});
     dirs.push_back({platform::HostCwd(), false});
     dirs.push_back({platform::WindowsDir(), false});
@@ -192,6 +201,21 @@ void SetModuleObject(HMODULE h, const ModuleKind* kind, void* object) {
 HINSTANCE ProgramInstance() {
     std::lock_guard<std::mutex> lock(gMutex);
     return ProgramInstanceLocked();
+}
+
+std::vector<std::string> SharedObjectFolders() {
+    // An installed program keeps its modules in lib/zomra beside its bin folder.
+    std::vector<std::string> dirs = {ProgramDir(), ProgramDir() + "/../lib/zomra"};
+    // A program built against the library elsewhere takes the library's own modules: beside the
+    // shared library (lib/zomra, also from a multiarch lib/<triplet>), or where it was installed.
+    if (std::string lib = LibraryDir(); !lib.empty() && lib != ProgramDir()) {
+        dirs.push_back(lib + "/zomra");
+        dirs.push_back(lib + "/../zomra");
+    }
+    dirs.push_back(ZOMRA_LIBRARY_MODULE_DIR);
+    for (const std::string& dir : SplitPathList(getenv("ZOMRA_MODULES")))
+        dirs.push_back(dir);
+    return dirs;
 }
 
 } // namespace platform

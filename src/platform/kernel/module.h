@@ -2,6 +2,9 @@
 // and the program's own module.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/wintypes.h"
 
 namespace platform {
@@ -25,5 +28,9 @@ void SetModuleObject(HMODULE h, const ModuleKind* kind, void* object);
 
 // The running program's module: its instance handle, never freed.
 HINSTANCE ProgramInstance();
+
+// The folders a shared object named without a directory is looked for in, in order: beside the
+// program, its installed modules folder, then those of ZOMRA_MODULES.
+std::vector<std::string> SharedObjectFolders();
 
 } // namespace platform

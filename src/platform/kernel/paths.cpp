@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -15,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform {
@@ -42,6 +46,68 @@ std::string WinePrefix() {
     const char* prefix = getenv("WINEPREFIX");
     std::string p = prefix && *prefix ? prefix : HomeDir() + "/.wine";
     return IsHostDir(p) ? p : std::string();
+}
+
+// One character of UTF-8; false at a byte that starts no valid sequence (p then moves past it).
+bool DecodeUtf8(const unsigned char*& p, const unsigned char* end, char32_t* out) {
+    const unsigned char b = *p++;
+    if (b < 0x80) {
+        *out = b;
+        return true;
+    }
+    const int more = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
+    if (more < 0 || b >= 0xF5 || end - p < more) return false;
+    char32_t c = b & (0x3F >> more);
+    for (int i = 0; i < more; i++) {
+        if ((p[i] & 0xC0) != 0x80) return false;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[more] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return false;
+    p += more;
+    *out = c;
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// A name with every letter in one case, by the host's Unicode tables, whatever the program's
+// locale; bytes that are not UTF-8 stand for themselves, apart from every character.
+std::u32string FoldedName(const std::string& name) {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    std::u32string out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(name.data());
+    const unsigned char* end = p + name.size();
+    while (p < end) {
+        const unsigned char* at = p;
+        char32_t c = 0;
+        if (!DecodeUtf8(p, end, &c)) {
+            out += char32_t(0x110000 + *at);
+            continue;
+        }
+        if (utf8)
+            c = char32_t(towlower_l(towupper_l(wint_t(c), utf8), utf8));
+        else if (c < 0x80)
+            c = char32_t(tolower(int(c)));
+        out += c;
+    }
+    return out;
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
@@ -86,7 +152,7 @@ std::string Walk(std::string base, const std::string& floor, const char* rest) {
         std::string found = exists ? FindInDirNoCase(base, part) : std::string();
         if (found.empty()) {
             exists = false;
-            found = part;
+            found = HostNameOf(part);
         }
         base = JoinPath(base, found);
     }
@@ -200,18 +266,59 @@ bool IsHostFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool IsUtf8(const std::string& text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    while (p < end) {
+        char32_t c = 0;
+        if (!DecodeUtf8(p, end, &c)) return false;
+    }
+    return true;
+}
+
+std::string Utf8FromWindows1252(const std::string& text) {
+    // 0x80-0x9F; the five bytes the character set leaves free keep their C1 control.
+    static const char16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    for (unsigned char b : text) {
+        const char32_t c = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string HostNameOf(const std::string& name) {
+    return IsUtf8(name) ? name : Utf8FromWindows1252(name);
+}
+
 std::string FindInDirNoCase(const std::string& dir, const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos) return std::string();
+    // The name as given, then as the platform's character set spells it in UTF-8.
+    std::vector<std::string> forms = {name};
+    if (!IsUtf8(name)) forms.push_back(Utf8FromWindows1252(name));
     struct stat st;
-    if (lstat(JoinPath(dir, name).c_str(), &st) == 0) return name;
+    for (const std::string& form : forms)
+        if (lstat(JoinPath(dir, form).c_str(), &st) == 0) return form;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return std::string();
+    std::vector<std::u32string> keys;
+    for (const std::string& form : forms)
+        keys.push_back(FoldedName(form));
     std::string found;
+    size_t rank = keys.size();
     while (struct dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
+        const std::u32string key = FoldedName(e->d_name);
+        for (size_t i = 0; i < rank; i++) {
+            if (key == keys[i]) {
+                found = e->d_name;
+                rank = i;
+                break;
+            }
         }
+        if (rank == 0) break;
     }
     closedir(d);
     return found;
@@ -239,6 +346,21 @@ std::string DriveRoot(int drive) {
 bool HostPathOf(const char* path, std::string* out) {
     std::lock_guard<std::mutex> lock(gMutex);
     return HostPathLocked(path, out);
+}
+
+std::string WinePathOf(const std::string& host) {
+    char real[PATH_MAX];
+    const std::string path = realpath(host.c_str(), real) ? real : host;
+    const int drive = DriveOfHostDir(path);
+    std::string rest = path;
+    if (drive) {
+        const std::string root = DriveRoot(drive);
+        rest = root == "/" ? path : path.substr(root.size());
+    }
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    if (rest.empty()) rest = "\\";
+    return std::string(1, char(drive ? 'A' + drive - 1 : 'Z')) + ":" + rest;
 }
 
 std::string HostCwd() {

@@ -7,9 +7,14 @@
 
 namespace platform {
 
-// The entry of host directory `dir` named `name` without regard to case (the exact name first);
-// empty when there is none.
+// The entry of host directory `dir` named `name` without regard to case, letters beyond ASCII
+// too (the exact name first); `name` may be in UTF-8 or in the platform's character set
+// (Windows-1252), host names are UTF-8. Empty when there is none.
 std::string FindInDirNoCase(const std::string& dir, const std::string& name);
+bool IsUtf8(const std::string& text);
+std::string Utf8FromWindows1252(const std::string& text);
+// A name of the program's as a host name: UTF-8 as it is, anything else read as Windows-1252.
+std::string HostNameOf(const std::string& name);
 bool IsHostDir(const std::string& path);
 bool IsHostFile(const std::string& path);
 
@@ -20,6 +25,9 @@ std::string DriveRoot(int drive);
 int DriveOfHostPath(const std::string& dir);
 // The host path of a platform path, every existing component matched without regard to case.
 bool HostPathOf(const char* path, std::string* out);
+// An existing host file or folder as a program under Wine names it: on the drive that holds it,
+// else on Wine's Z:, the whole host file system.
+std::string WinePathOf(const std::string& host);
 
 std::string HostCwd();
 std::string ProgramPath(); // the running program (/proc/self/exe)

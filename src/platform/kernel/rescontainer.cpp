@@ -1,6 +1,7 @@
 // Reading and writing the resource container (the layout is documented in
 // docs/resource-format.md).
 #include "platform/kernel/rescontainer.h"
+#include "global/byteorder.h"
 
 #include <cstring>
 
@@ -15,12 +16,6 @@ constexpr size_t kEntrySize = 24;
 constexpr uint16_t kKindNumber = 0;
 constexpr uint16_t kKindText = 1;
 
-uint16_t Get16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 void Put16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
     v[at] = uint8_t(x);
     v[at + 1] = uint8_t(x >> 8);
@@ -36,13 +31,13 @@ char Upper(char c) {
 
 // Reads one id of a directory entry: kind, number, text offset.
 bool ParseId(const uint8_t* e, const uint8_t* bytes, size_t size, ResId* out) {
-    uint16_t kind = Get16(e);
+    uint16_t kind = ReadPCInt(e);
     if (kind == kKindNumber) {
-        *out = ResId::Number(Get16(e + 2));
-        return Get32(e + 4) == 0;
+        *out = ResId::Number(ReadPCInt(e + 2));
+        return ReadPCLong(e + 4) == 0;
     }
     if (kind != kKindText) return false;
-    uint64_t at = Get32(e + 4);
+    uint64_t at = ReadPCLong(e + 4);
     if (at >= size) return false;
     uint64_t len = bytes[at];
     if (len == 0 || at + 1 + len > size) return false;
@@ -74,9 +69,9 @@ bool ResContainer::Parse(const uint8_t* bytes, size_t size, std::string* error) 
     };
     if (!bytes || size < kHeaderSize || std::memcmp(bytes, kMagic, 4) != 0)
         return fail("not a resource container");
-    if (Get16(bytes + 4) != kVersion) return fail("unknown container version");
-    uint64_t count = Get32(bytes + 8);
-    if (Get32(bytes + 12) != size) return fail("container size does not match its header");
+    if (ReadPCInt(bytes + 4) != kVersion) return fail("unknown container version");
+    uint64_t count = ReadPCLong(bytes + 8);
+    if (ReadPCLong(bytes + 12) != size) return fail("container size does not match its header");
     if (kHeaderSize + count * kEntrySize > size)
         return fail("directory runs past the end of the container");
     entries_.reserve(count);
@@ -85,8 +80,8 @@ bool ResContainer::Parse(const uint8_t* bytes, size_t size, std::string* error) 
         ResEntry entry;
         if (!ParseId(e, bytes, size, &entry.type) || !ParseId(e + 8, bytes, size, &entry.name))
             return fail("bad type or name in the directory");
-        uint64_t at = Get32(e + 16);
-        uint64_t len = Get32(e + 20);
+        uint64_t at = ReadPCLong(e + 16);
+        uint64_t len = ReadPCLong(e + 20);
         if (at > size || at + len > size)
             return fail("resource data runs past the end of the container");
         entry.data = bytes + at;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/rescontainer.h"

@@ -40,7 +40,4 @@ namespace platform {
 // the bytes stay valid for the whole run). Without one the program has no resources.
 void SetProgramResources(const uint8_t* bytes, size_t size);
 
-// Lets LoadLibrary open container files; the resource calls and MSOPENRESFILE make sure of it.
-void RegisterResourceModules();
-
 } // namespace platform

@@ -109,7 +109,7 @@ using namespace platform::wm;
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Wnd* w = Find(hwnd);
     if (!w) return 0;
-    State& s = S();
+    State& s = WindowManagerState();
     switch (msg) {
     case WM_NCCREATE:
         return TRUE;

@@ -31,7 +31,7 @@ HWND NextActivatable(HWND except) {
 }
 
 void ActivateWindow(HWND hwnd, int how, bool fromHost) {
-    State& s = S();
+    State& s = WindowManagerState();
     Wnd* w = Find(hwnd);
     if (w) w = TopLevelOf(w);
     hwnd = w ? w->hwnd : 0;
@@ -64,7 +64,7 @@ void ActivateWindow(HWND hwnd, int how, bool fromHost) {
 }
 
 void WindowGoingAway(Wnd* w) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND hwnd = w->hwnd;
     if (s.capture && IsDescendant(hwnd, s.capture)) ReleaseCapture();
     if (s.focus && IsDescendant(hwnd, s.focus)) {
@@ -81,7 +81,7 @@ void WindowGoingAway(Wnd* w) {
 using namespace platform::wm;
 
 HWND SetActiveWindow(HWND hwnd) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND old = s.active;
     uint32_t hostId;
     if (FindProxy(hwnd, &hostId)) {
@@ -95,11 +95,11 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() {
-    return S().active;
+    return WindowManagerState().active;
 }
 
 HWND SetFocus(HWND hwnd) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND old = s.focus;
     uint32_t hostId;
     if (FindProxy(hwnd, &hostId)) {
@@ -129,11 +129,11 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-    return S().focus;
+    return WindowManagerState().focus;
 }
 
 HWND SetCapture(HWND hwnd) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND old = s.capture;
     if (!Find(hwnd)) return old;
     s.capture = hwnd;
@@ -142,14 +142,14 @@ HWND SetCapture(HWND hwnd) {
 }
 
 void ReleaseCapture() {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND old = s.capture;
     s.capture = 0;
     if (old && Find(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
 }
 
 HWND GetCapture() {
-    return S().capture;
+    return WindowManagerState().capture;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
@@ -157,7 +157,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (!w) return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable) return wasDisabled;
-    State& s = S();
+    State& s = WindowManagerState();
     if (enable) {
         w->style &= ~WS_DISABLED;
     } else {
@@ -177,5 +177,5 @@ BOOL IsWindowEnabled(HWND hwnd) {
 
 BOOL FlashWindow(HWND hwnd, BOOL) {
     Wnd* w = Find(hwnd);
-    return w && S().active == hwnd;
+    return w && WindowManagerState().active == hwnd;
 }

@@ -15,8 +15,9 @@ struct MetricEntry {
     int value;
 };
 
-// The desktop of a 1995 machine, chosen once. The screen is 800 × 600: the launcher's 537 × 454
-// client area plus its frame and caption does not fit a 640 × 480 desktop with room to spare.
+// The desktop of a 1995 machine, chosen once. The screen is 800 × 600 (where the display has no
+// host screen): the launcher's 537 × 454 client area plus its frame and caption does not fit a
+// 640 × 480 desktop with room to spare.
 // The dialog frame is as wide as the sizing frame (4), so that outer sizes the machine layer
 // computes with SM_CXFRAME for dialog-framed windows land on whole client areas.
 const MetricEntry kMetrics[] = {
@@ -69,6 +70,22 @@ int MenuBand(const Wnd* w) {
 } // namespace
 
 int Metric(int index) {
+    // Under real host windows the screen is the host's, so that centring means its middle.
+    switch (index) {
+    case SM_CXSCREEN:
+    case SM_CYSCREEN:
+    case SM_CXFULLSCREEN:
+    case SM_CYFULLSCREEN: {
+        RECT screen, work;
+        if (!CurrentDisplay().HostScreen(&screen, &work)) break;
+        if (index == SM_CXSCREEN) return screen.right - screen.left;
+        if (index == SM_CYSCREEN) return screen.bottom - screen.top;
+        if (index == SM_CXFULLSCREEN) return work.right - work.left;
+        return work.bottom - work.top - Metric(SM_CYCAPTION);
+    }
+    default:
+        break;
+    }
     for (const MetricEntry& m : kMetrics)
         if (m.index == index) return m.value;
     return 0;
@@ -115,7 +132,7 @@ void Subtract(const Box& a, const Box& b, std::vector<Box>* out) {
 void WindowOrigin(const Wnd* w, int* x, int* y) {
     int ox = w->rect.left, oy = w->rect.top;
     const Wnd* p = FindAny(w->parent);
-    while (p && p->hwnd != S().desktop) {
+    while (p && p->hwnd != WindowManagerState().desktop) {
         ox += p->rect.left + p->client.left;
         oy += p->rect.top + p->client.top;
         p = FindAny(p->parent);
@@ -125,7 +142,7 @@ void WindowOrigin(const Wnd* w, int* x, int* y) {
 }
 
 void ClientOrigin(const Wnd* w, int* x, int* y) {
-    if (w->hwnd == S().desktop) {
+    if (w->hwnd == WindowManagerState().desktop) {
         *x = *y = 0;
         return;
     }
@@ -174,11 +191,11 @@ int GetSystemMetrics(int index) {
 }
 
 UINT GetDoubleClickTime() {
-    return S().doubleClickMs;
+    return WindowManagerState().doubleClickMs;
 }
 
 void SetDoubleClickTime(UINT ms) {
-    S().doubleClickMs = ms ? ms : 500;
+    WindowManagerState().doubleClickMs = ms ? ms : 500;
 }
 
 COLORREF GetSysColor(int index) {

@@ -20,25 +20,10 @@ void HostKey(UINT vk, bool down);
 void HostCloseRequest(HWND top);
 void HostMinimizeChanged(HWND top, bool minimized);
 void HostActivated(HWND top);
+// The host (its window manager, a person dragging) moved the window: its surface's top-left corner
+// is now at desktop (x, y). The window follows without moving the host window again.
+void HostMoved(HWND top, int x, int y);
 // The host lost the window's pixels: present it again (no paint message is made).
 void HostExposed(HWND top);
-
-// The program waits for input with an empty queue (GetMessage, WaitMessage, modal loops). The hook
-// may queue input (a session script does) and answers true when it did; the wait then looks at the
-// queue again. One hook at a time; null removes it.
-void SetIdleHook(bool (*hook)(void* ctx), void* ctx);
-
-// The surface of a top-level window (null for other windows).
-const Surface* WindowSurface(HWND top);
-
-// When the next window timer falls due on the clock (ClockNowMs), UINT32_MAX for none: a clock due
-// source consults it, so that a virtual-clock wait stops where a timer becomes due.
-uint32_t NextWindowTimerDue();
-
-// Show what the program drew since the last wait (a tick wait calls this before it blocks).
-void PresentWindowChanges();
-
-// Tests: destroy every window, unregister every class, empty the queue, forget input state.
-void ResetWindowManager();
 
 } // namespace platform

@@ -18,7 +18,7 @@ namespace wm {
 namespace {
 
 void SetAsync(int vk, bool down) {
-    KeyState& k = S().keys;
+    KeyState& k = WindowManagerState().keys;
     if (down) {
         if (!(k.async[vk] & 0x80)) k.async[vk] ^= 1;
         k.async[vk] |= 0x80;
@@ -71,7 +71,7 @@ HWND EnabledPopupOf(HWND hwnd) {
 }
 
 bool MakeMouseMessage(const RawInput& raw, MSG* out) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND target = 0;
     int hit = HTCLIENT;
     UINT clientMsg = WM_MOUSEMOVE;
@@ -162,7 +162,7 @@ bool MakeMouseMessage(const RawInput& raw, MSG* out) {
 // The wheel turns what lies under the pointer (the captured window while there is one), as
 // users expect today, rather than the window with the focus.
 bool MakeWheelMessage(const RawInput& raw, MSG* out) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND target = s.capture && Find(s.capture) ? s.capture : 0;
     if (!target) {
         Wnd* top = Find(raw.top);
@@ -185,7 +185,7 @@ bool MakeWheelMessage(const RawInput& raw, MSG* out) {
 }
 
 bool MakeKeyMessage(const RawInput& raw, MSG* out) {
-    State& s = S();
+    State& s = WindowManagerState();
     HWND target = s.focus;
     bool sys = raw.alt || raw.vk == VK_F10;
     if (!target || !Find(target)) {
@@ -229,6 +229,14 @@ bool TranslateRaw(const RawInput& raw, MSG* out) {
         }
         return false;
     }
+    case RAW_MINIMIZED: {
+        Wnd* w = Find(raw.top);
+        if (!w || !w->minimizeAsked) return false;
+        int cmd = w->minimizeAsked;
+        w->minimizeAsked = 0;
+        ShowWindow(raw.top, cmd);
+        return false;
+    }
     case RAW_KEY:
         return MakeKeyMessage(raw, out);
     case RAW_WHEEL:
@@ -241,7 +249,7 @@ bool TranslateRaw(const RawInput& raw, MSG* out) {
 }
 
 void NoteRetrieved(const MSG& msg) {
-    KeyState& k = S().keys;
+    KeyState& k = WindowManagerState().keys;
     auto set = [&k](int vk, bool down, bool repeat) {
         if (down) {
             if (!repeat) k.sync[vk] ^= 1;
@@ -283,11 +291,11 @@ void NoteRetrieved(const MSG& msg) {
 }
 
 bool KeyDown(int vk) {
-    return (S().keys.sync[vk & 0xFF] & 0x80) != 0;
+    return (WindowManagerState().keys.sync[vk & 0xFF] & 0x80) != 0;
 }
 
 bool AsyncKeyDown(int vk) {
-    return (S().keys.async[vk & 0xFF] & 0x80) != 0;
+    return (WindowManagerState().keys.async[vk & 0xFF] & 0x80) != 0;
 }
 
 WORD MouseKeyFlags(bool async) {
@@ -309,8 +317,8 @@ void HostMouseMove(HWND top, int x, int y) {
     wm::RawInput raw{wm::RAW_MOUSE_MOVE};
     raw.top = top;
     wm::SurfaceToDesktop(t, x, y, &raw.x, &raw.y);
-    wm::S().cursorX = raw.x;
-    wm::S().cursorY = raw.y;
+    wm::WindowManagerState().cursorX = raw.x;
+    wm::WindowManagerState().cursorY = raw.y;
     raw.modifiers = wm::MouseKeyFlags(true);
     raw.time = ClockNowMs();
     wm::QueueRaw(raw);
@@ -322,8 +330,8 @@ void HostMouseButton(HWND top, int x, int y, HostButton button, bool down) {
     wm::RawInput raw{wm::RAW_BUTTON};
     raw.top = top;
     wm::SurfaceToDesktop(t, x, y, &raw.x, &raw.y);
-    wm::S().cursorX = raw.x;
-    wm::S().cursorY = raw.y;
+    wm::WindowManagerState().cursorX = raw.x;
+    wm::WindowManagerState().cursorY = raw.y;
     wm::SetAsync(wm::ButtonVk(button), down);
     raw.button = int(button);
     raw.down = down;
@@ -369,9 +377,18 @@ void HostCloseRequest(HWND top) {
 void HostMinimizeChanged(HWND top, bool minimized) {
     wm::Wnd* t = wm::Find(top);
     if (!t || !wm::IsTopLevel(t)) return;
-    // The host has already iconified or restored its window; the program hears of it as the
-    // system command, and the window follows when the command is carried out.
+    // The host has already iconified or restored its window. A minimise the program asked for is
+    // now carried out as it asked; otherwise the program hears of it as the system command, and
+    // the window follows when the command is carried out.
     t->hostMinimized = minimized;
+    if (minimized && t->minimizeAsked) {
+        wm::RawInput raw{wm::RAW_MINIMIZED};
+        raw.top = top;
+        raw.time = ClockNowMs();
+        wm::QueueRaw(raw);
+        return;
+    }
+    t->minimizeAsked = 0;
     wm::PostHostMessage(top, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
 }
 
@@ -381,6 +398,12 @@ void HostActivated(HWND top) {
     raw.top = top;
     raw.time = ClockNowMs();
     wm::QueueRaw(raw);
+}
+
+void HostMoved(HWND top, int x, int y) {
+    wm::Wnd* t = wm::Find(top);
+    if (!t || !wm::IsTopLevel(t) || (t->style & (WS_MINIMIZE | WS_MAXIMIZE))) return;
+    wm::MoveFromHost(t, x - t->surfaceBox.left, y - t->surfaceBox.top);
 }
 
 void HostExposed(HWND top) {
@@ -395,12 +418,12 @@ void HostExposed(HWND top) {
 using namespace platform::wm;
 
 int16_t GetKeyState(int vk) {
-    uint8_t v = S().keys.sync[vk & 0xFF];
+    uint8_t v = WindowManagerState().keys.sync[vk & 0xFF];
     return int16_t(((v & 0x80) ? 0x8000 : 0) | (v & 1));
 }
 
 int16_t GetAsyncKeyState(int vk) {
-    KeyState& k = S().keys;
+    KeyState& k = WindowManagerState().keys;
     int i = vk & 0xFF;
     int16_t r = int16_t(((k.async[i] & 0x80) ? 0x8000 : 0) | (k.pressedSinceAsync[i] ? 1 : 0));
     k.pressedSinceAsync[i] = 0;
@@ -408,26 +431,26 @@ int16_t GetAsyncKeyState(int vk) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    HCURSOR old = S().cursor;
-    S().cursor = cursor;
+    HCURSOR old = WindowManagerState().cursor;
+    WindowManagerState().cursor = cursor;
     return old;
 }
 
 HCURSOR GetCursor() {
-    return S().cursor;
+    return WindowManagerState().cursor;
 }
 
 int ShowCursor(BOOL show) {
-    return show ? ++S().cursorCount : --S().cursorCount;
+    return show ? ++WindowManagerState().cursorCount : --WindowManagerState().cursorCount;
 }
 
 BOOL GetCursorPos(POINT* pt) {
     if (!pt) return FALSE;
-    *pt = POINT{int16_t(S().cursorX), int16_t(S().cursorY)};
+    *pt = POINT{int16_t(WindowManagerState().cursorX), int16_t(WindowManagerState().cursorY)};
     return TRUE;
 }
 
 void SetCursorPos(int x, int y) {
-    S().cursorX = x;
-    S().cursorY = y;
+    WindowManagerState().cursorX = x;
+    WindowManagerState().cursorY = y;
 }

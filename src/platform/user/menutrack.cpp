@@ -366,7 +366,7 @@ void Run(Tracker& t) {
             OnChar(t, int(m.wParam));
         } else if (msg == WM_KEYUP || msg == WM_SYSKEYUP) {
             // Alt pressed and let go alone, or F10, leaves the menu as it entered it.
-            if ((m.wParam == VK_MENU && S().altAlone) || m.wParam == VK_F10) t.done = true;
+            if ((m.wParam == VK_MENU && WindowManagerState().altAlone) || m.wParam == VK_F10) t.done = true;
         } else {
             TranslateMessage(&m);
             DispatchMessage(&m);
@@ -374,7 +374,7 @@ void Run(Tracker& t) {
     }
     CloseFrom(t, t.bar ? 1 : 0);
     gTrack = nullptr;
-    S().altAlone = false;
+    WindowManagerState().altAlone = false;
     if (GetCapture() == t.owner) ReleaseCapture();
     if (IsWindow(t.owner)) {
         if (t.bar) PaintMenuBar(t.owner);

@@ -83,7 +83,7 @@ void MeasureText(const std::string& body, int* w, int* h) {
     int height = 0;
     if (dc) {
         HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        height = DrawText(dc, body.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        height = DrawText(dc, body.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         if (old) SelectObject(dc, old);
         ReleaseDC(0, dc);
     }
@@ -197,7 +197,7 @@ LRESULT TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RECT r;
         GetClientRect(hwnd, &r);
         FillWindowBox(hwnd, true, FromRect(r), IDX_LTGRAY);
-        DrawTextIn(hdc, TextOf(hwnd).c_str(), r, DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextIn(hdc, TextOf(hwnd).c_str(), r, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -316,7 +316,7 @@ using namespace platform::wm;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     EnsureMessageBoxClasses();
-    State& s = S();
+    State& s = WindowManagerState();
     Wnd* o = TopLevelOf(Find(owner));
     HWND ownerTop = o ? o->hwnd : 0;
     HWND returnTo = s.active;

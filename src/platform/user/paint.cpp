@@ -12,6 +12,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/wincore.h"
 #include "platform/user/menuimpl.h"
+#include "platform/user/wm.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 namespace wm {

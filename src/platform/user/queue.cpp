@@ -12,9 +12,12 @@
 #include <mutex>
 #include <thread>
 
+#include "global/ticks.h"
+#include "platform/extensions.h"
 #include "platform/kernel/clock.h"
-#include "platform/user/hostinput.h"
 #include "platform/user/menuimpl.h"
+#include "platform/user/wm.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 namespace wm {
@@ -49,7 +52,7 @@ struct Queue {
     uint32_t lookedAt = 0; // when that look was
 };
 
-Queue& Q() {
+Queue& MessageQueue() {
     static Queue* q = new Queue;
     return *q;
 }
@@ -84,6 +87,7 @@ bool RawMayMatch(const RawInput& in, UINT first, UINT last) {
     case RAW_KEY:
         return RangesMeet(first, last, WM_KEYFIRST, WM_KEYLAST);
     case RAW_ACTIVATE:
+    case RAW_MINIMIZED:
         return first == 0 && last == 0;
     }
     return false;
@@ -93,16 +97,12 @@ bool WindowMatches(HWND filter, HWND hwnd) {
     return !filter || hwnd == filter || IsDescendant(filter, hwnd);
 }
 
-bool Before(uint32_t a, uint32_t b) {
-    return int32_t(a - b) < 0;
-}
-
 Timer* DueTimer(HWND filter, uint32_t now) {
     Timer* best = nullptr;
-    for (Timer& t : S().timers) {
-        if (Before(now, t.due)) continue;
+    for (Timer& t : WindowManagerState().timers) {
+        if (TimeBefore(now, t.due)) continue;
         if (filter && !(t.hwnd && WindowMatches(filter, t.hwnd))) continue;
-        if (!best || Before(t.due, best->due)) best = &t;
+        if (!best || TimeBefore(t.due, best->due)) best = &t;
     }
     return best;
 }
@@ -115,7 +115,7 @@ long IndexOf(Queue& q, uint64_t seq) {
 }
 
 bool Push(const MSG& msg, bool counted, bool front) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         if (counted && q.posted >= q.limit) return false;
@@ -164,7 +164,7 @@ int KeyChar(UINT vk) {
 } // namespace
 
 void QueueRaw(const RawInput& raw) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         // Moves that nobody has looked at yet merge into one, as the pointer only has one place.
@@ -183,11 +183,13 @@ void QueueRaw(const RawInput& raw) {
 }
 
 void PurgeWindowMessages(HWND hwnd) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     for (auto it = q.entries.begin(); it != q.entries.end();) {
-        bool dead = it->raw ? (it->input.kind == RAW_ACTIVATE && it->input.top == hwnd)
-                            : it->msg.hwnd == hwnd;
+        bool dead = it->raw
+                        ? ((it->input.kind == RAW_ACTIVATE || it->input.kind == RAW_MINIMIZED) &&
+                           it->input.top == hwnd)
+                        : it->msg.hwnd == hwnd;
         if (dead) {
             if (it->posted) q.posted--;
             it = q.entries.erase(it);
@@ -198,17 +200,17 @@ void PurgeWindowMessages(HWND hwnd) {
 }
 
 void KillWindowTimers(HWND hwnd) {
-    auto& t = S().timers;
+    auto& t = WindowManagerState().timers;
     t.erase(std::remove_if(t.begin(), t.end(), [hwnd](const Timer& x) { return x.hwnd == hwnd; }),
             t.end());
 }
 
 void NoteArrival() {
-    Q().arrivals++;
+    MessageQueue().arrivals++;
 }
 
 void ResetQueue() {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         q.entries.clear();
@@ -217,7 +219,7 @@ void ResetQueue() {
         q.quit = false;
         q.quitCode = 0;
     }
-    S().timers.clear();
+    WindowManagerState().timers.clear();
 }
 
 bool PostHostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -228,20 +230,21 @@ bool PostHostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace wm
 
 void SetIdleHook(bool (*hook)(void* ctx), void* ctx) {
-    wm::Queue& q = wm::Q();
+    wm::Queue& q = wm::MessageQueue();
     q.idleHook = hook;
     q.idleCtx = ctx;
 }
 
 bool wm::InputCanArrive() {
-    return (platform::CurrentDisplay().Caps() & platform::DISPLAY_REAL_INPUT) || Q().idleHook;
+    return (platform::CurrentDisplay().Caps() & platform::DISPLAY_REAL_INPUT) ||
+           MessageQueue().idleHook;
 }
 
 uint32_t NextWindowTimerDue() {
     uint32_t best = UINT32_MAX;
     bool any = false;
-    for (const wm::Timer& t : wm::S().timers)
-        if (!any || wm::Before(t.due, best)) best = t.due, any = true;
+    for (const wm::Timer& t : wm::WindowManagerState().timers)
+        if (!any || TimeBefore(t.due, best)) best = t.due, any = true;
     return any ? best : UINT32_MAX;
 }
 
@@ -261,7 +264,7 @@ using namespace platform::wm;
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!Alive(hwnd)) return FALSE;
-    DWORD pos = Q().cursorPos;
+    DWORD pos = MessageQueue().cursorPos;
     MSG m{hwnd,
           msg,
           wParam,
@@ -272,7 +275,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         q.quit = true;
@@ -289,11 +292,34 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     platform::CurrentDisplay().PollInput();
     q.seenArrivals = q.arrivals;
-    q.lookedAt = platform::ClockNowMs();
+    // The time of the look only matters to timers: one set later falls due after any earlier
+    // look. Reading the clock costs as much as the rest of taking a posted message.
+    if (!WindowManagerState().timers.empty()) q.lookedAt = platform::ClockNowMs();
     bool remove = (flags & PM_REMOVE) != 0;
+    auto wanted = [&](const MSG& m) {
+        return InRange(m.message, first, last) && WindowMatches(hwnd, m.hwnd) && !(hwnd && !m.hwnd);
+    };
+    // The common case first: a posted message at the front that is wanted, taken under one lock.
+    {
+        std::unique_lock<std::mutex> lock(q.mutex);
+        if (!q.entries.empty()) {
+            Entry& e = q.entries.front();
+            if (!e.raw && (!e.msg.hwnd || Find(e.msg.hwnd)) && wanted(e.msg)) {
+                MSG m = e.msg;
+                if (remove) {
+                    if (e.posted) q.posted--;
+                    q.entries.pop_front();
+                }
+                lock.unlock();
+                if (out) *out = m;
+                if (remove) NoteRetrieved(m);
+                return TRUE;
+            }
+        }
+    }
     for (size_t i = 0;;) {
         Entry e;
         {
@@ -329,8 +355,7 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
             }
             continue;
         }
-        if (!InRange(e.msg.message, first, last) || !WindowMatches(hwnd, e.msg.hwnd) ||
-            (hwnd && !e.msg.hwnd)) {
+        if (!wanted(e.msg)) {
             ++i;
             continue;
         }
@@ -346,26 +371,26 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
         if (remove) NoteRetrieved(e.msg);
         return TRUE;
     }
-    uint32_t now = platform::ClockNowMs();
     if (!hwnd && InRange(WM_QUIT, first, last)) {
         std::lock_guard<std::mutex> lock(q.mutex);
         if (q.quit) {
-            if (out) *out = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, now, POINT{}};
+            if (out) *out = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, platform::ClockNowMs(), POINT{}};
             if (remove) q.quit = false;
             return TRUE;
         }
     }
     HWND paint;
     if (InRange(WM_PAINT, first, last) && FindPaintWindow(hwnd, &paint)) {
-        if (out) *out = MSG{paint, WM_PAINT, 0, 0, now, POINT{}};
+        if (out) *out = MSG{paint, WM_PAINT, 0, 0, platform::ClockNowMs(), POINT{}};
         return TRUE;
     }
-    if (InRange(WM_TIMER, first, last)) {
+    if (InRange(WM_TIMER, first, last) && !WindowManagerState().timers.empty()) {
+        uint32_t now = platform::ClockNowMs();
         if (Timer* t = DueTimer(hwnd, now)) {
             if (out) *out = MSG{t->hwnd, WM_TIMER, WPARAM(t->id), LPARAM(t->proc), now, POINT{}};
             if (remove) {
                 t->due += t->elapse;
-                if (!Before(now, t->due)) t->due = now + t->elapse;
+                if (!TimeBefore(now, t->due)) t->due = now + t->elapse;
             }
             return TRUE;
         }
@@ -385,16 +410,16 @@ BOOL GetMessage(MSG* out, HWND hwnd, UINT first, UINT last) {
 // Whether something came since the program last looked at the queue: a new message or input, a
 // new repaint, a timer that fell due since.
 bool NewSinceLastLook() {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     if (q.arrivals != q.seenArrivals) return true;
     uint32_t now = platform::ClockNowMs();
-    for (const Timer& t : S().timers)
-        if (Before(q.lookedAt, t.due) && !Before(now, t.due)) return true;
+    for (const Timer& t : WindowManagerState().timers)
+        if (TimeBefore(q.lookedAt, t.due) && !TimeBefore(now, t.due)) return true;
     return false;
 }
 
 void WaitMessage() {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     platform::Display& d = platform::CurrentDisplay();
     d.PollInput();
     if (NewSinceLastLook()) return;
@@ -409,8 +434,8 @@ void WaitMessage() {
     // one it jumps there), so the wait is left to it rather than to the clock.
     uint32_t now = platform::ClockNowMs();
     uint32_t timeout = UINT32_MAX;
-    for (const Timer& t : S().timers)
-        if (Before(now, t.due)) timeout = std::min(timeout, t.due - now);
+    for (const Timer& t : WindowManagerState().timers)
+        if (TimeBefore(now, t.due)) timeout = std::min(timeout, t.due - now);
     d.WaitInput(timeout);
     d.PollInput();
 }
@@ -435,7 +460,7 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
-    State& s = S();
+    State& s = WindowManagerState();
     s.lastMsgTime = msg->time;
     s.lastMsgPos = DWORD(MAKELONG(msg->pt.x, msg->pt.y));
     if (msg->message == WM_TIMER && msg->lParam) {
@@ -446,7 +471,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     Wnd* w = Find(msg->hwnd);
     if (!w) return 0;
     int painted = w->paintCount;
-    LRESULT r = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    LRESULT r = w->proc ? w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
     // A procedure that lets a paint message pass without painting would otherwise be asked again
     // and again: what it did not paint counts as painted.
     if (msg->message == WM_PAINT && (w = Find(msg->hwnd)) && w->paintCount == painted) {
@@ -458,18 +483,18 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 BOOL SetMessageQueue(int size) {
     if (size <= 0 || size > 120) return FALSE;
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     q.limit = size;
     return TRUE;
 }
 
 DWORD GetMessageTime() {
-    return S().lastMsgTime;
+    return WindowManagerState().lastMsgTime;
 }
 
 DWORD GetMessagePos() {
-    return S().lastMsgPos;
+    return WindowManagerState().lastMsgPos;
 }
 
 BOOL InSendMessage() {
@@ -478,7 +503,7 @@ BOOL InSendMessage() {
 }
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
-    State& s = S();
+    State& s = WindowManagerState();
     if (hwnd && !Find(hwnd)) return 0;
     if (!hwnd) {
         bool known = false;
@@ -500,7 +525,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-    auto& t = S().timers;
+    auto& t = WindowManagerState().timers;
     auto it = std::find_if(t.begin(), t.end(),
                            [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
     if (it == t.end()) return FALSE;

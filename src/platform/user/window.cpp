@@ -12,7 +12,6 @@
 #include <strings.h>
 
 #include "platform/user/ctlshare.h"
-#include "platform/user/hostinput.h"
 #include "platform/user/wincore.h"
 #include "platform/user/wm.h"
 
@@ -34,7 +33,7 @@ std::vector<Proxy>& Proxies() {
 }
 
 HWND AllocateHandle() {
-    State& s = S();
+    State& s = WindowManagerState();
     for (;;) {
         HWND h = s.nextHandle;
         s.nextHandle = HWND(s.nextHandle + 2);
@@ -46,7 +45,7 @@ HWND AllocateHandle() {
 WndClass* FindClass(LPCSTR name) {
     if (!name) return nullptr;
     uintptr_t atom = uintptr_t(name);
-    for (auto& c : S().classes) {
+    for (auto& c : WindowManagerState().classes) {
         if (atom <= 0xFFFF) {
             if (c->atom == atom) return c.get();
         } else if (strcasecmp(c->name.c_str(), name) == 0) {
@@ -88,7 +87,7 @@ void Free(HWND hwnd) {
     PurgeWindowMessages(hwnd);
     GdiWindowDestroyed(hwnd);
     if (w->hostShown) platform::CurrentDisplay().HideWindow(hwnd);
-    State& s = S();
+    State& s = WindowManagerState();
     if (s.focus == hwnd) s.focus = 0;
     if (s.capture == hwnd) s.capture = 0;
     if (s.active == hwnd) s.active = 0;
@@ -96,6 +95,7 @@ void Free(HWND hwnd) {
     Unlink(w);
     if (w->cls) w->cls->windows--;
     gAlive[hwnd] = 0;
+    if (s.lastFound == hwnd) s.lastFound = 0;
     s.windows.erase(hwnd);
 }
 
@@ -106,7 +106,7 @@ void DefaultPlace(int* x, int* y, int* cx, int* cy, bool isChild) {
         if (*cx == CW_USEDEFAULT) *cx = 0, *cy = 0;
         return;
     }
-    State& s = S();
+    State& s = WindowManagerState();
     int sw = Metric(SM_CXSCREEN), sh = Metric(SM_CYSCREEN);
     if (*x == CW_USEDEFAULT || *y == CW_USEDEFAULT) {
         int step = (s.defaultPlace++ % 8) * (Metric(SM_CYCAPTION) + Metric(SM_CYFRAME));
@@ -119,7 +119,7 @@ void DefaultPlace(int* x, int* y, int* cx, int* cy, bool isChild) {
 
 } // namespace
 
-State& S() {
+State& WindowManagerState() {
     // Never destroyed: the program's global objects close their windows after main returns.
     static State* state = [] {
         State* s = new State;
@@ -139,18 +139,22 @@ State& S() {
 
 Wnd* FindAny(HWND hwnd) {
     if (!hwnd) return nullptr;
-    auto& m = S().windows;
-    auto it = m.find(hwnd);
-    return it == m.end() ? nullptr : it->second.get();
+    State& s = WindowManagerState();
+    if (hwnd == s.lastFound) return s.lastFoundWnd;
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) return nullptr;
+    s.lastFound = hwnd;
+    s.lastFoundWnd = it->second.get();
+    return s.lastFoundWnd;
 }
 
 Wnd* Find(HWND hwnd) {
-    if (hwnd == S().desktop) return nullptr;
+    if (hwnd == WindowManagerState().desktop) return nullptr;
     return FindAny(hwnd);
 }
 
 Wnd* Desktop() {
-    return FindAny(S().desktop);
+    return FindAny(WindowManagerState().desktop);
 }
 
 bool Alive(HWND hwnd) {
@@ -158,7 +162,7 @@ bool Alive(HWND hwnd) {
 }
 
 bool IsTopLevel(const Wnd* w) {
-    return w && w->parent == S().desktop;
+    return w && w->parent == WindowManagerState().desktop;
 }
 
 Wnd* TopLevelOf(Wnd* w) {
@@ -208,7 +212,7 @@ bool FindProxy(HWND hwnd, uint32_t* hostId) {
 }
 
 void ResetWindows() {
-    State& s = S();
+    State& s = WindowManagerState();
     std::vector<HWND> tops = Desktop()->children;
     for (HWND h : tops)
         DestroyWindow(h);
@@ -237,7 +241,7 @@ using namespace platform::wm;
 ATOM RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
     if (uintptr_t(wc->lpszClassName) <= 0xFFFF || FindClass(wc->lpszClassName)) return 0;
-    State& s = S();
+    State& s = WindowManagerState();
     auto c = std::make_unique<WndClass>();
     c->name = wc->lpszClassName;
     c->style = wc->style;
@@ -259,7 +263,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
     WndClass* c = FindClass(className);
     if (!c || c->windows > 0) return FALSE;
-    auto& v = S().classes;
+    auto& v = WindowManagerState().classes;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }),
             v.end());
     return TRUE;
@@ -368,7 +372,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     EnsureControlClasses();
     WndClass* cls = FindClass(className);
     if (!cls) return 0;
-    State& s = S();
+    State& s = WindowManagerState();
     // A child of the desktop is a top-level window; a child without a parent cannot be.
     if ((style & WS_CHILD) && parent == s.desktop) style &= ~WS_CHILD;
     if (parent == s.desktop) parent = 0;
@@ -406,6 +410,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     HWND hwnd = w->hwnd;
     cls->windows++;
     gAlive[hwnd] = 1;
+    if (s.lastFound == hwnd) s.lastFound = 0;
     s.windows[hwnd] = std::move(owned);
     Wnd* p = FindAny(parent);
     if (isChild)
@@ -616,7 +621,7 @@ int GetDlgCtrlID(HWND hwnd) {
 // -------------------------------------------------------------------------------------
 
 HWND GetDesktopWindow() {
-    return S().desktop;
+    return WindowManagerState().desktop;
 }
 
 HWND GetWindow(HWND hwnd, UINT cmd) {
@@ -681,7 +686,7 @@ HWND SetParent(HWND child, HWND parent) {
     if (wasVisible)
         SetWindowPos(child, 0, 0, 0, 0, 0,
                      SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return old == S().desktop ? 0 : old;
+    return old == WindowManagerState().desktop ? 0 : old;
 }
 
 HWND FindWindow(LPCSTR className, LPCSTR title) {

@@ -21,6 +21,25 @@ constexpr int kMinimizedPos = -32000;
 constexpr int kMinimizedWidth = 160;
 constexpr int kMinimizedHeight = 24;
 
+// Set while the window follows a move the host made: that place is the person's choice.
+bool gHostMove = false;
+
+// A top-level window the program places on a screen of host windows keeps its top-left corner,
+// and with it the caption, inside the work area. Minimised and maximised windows have places of
+// their own.
+void KeepReachable(const Wnd* w, Box* r) {
+    RECT screen, work;
+    if (gHostMove || !IsTopLevel(w) || (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ||
+        !platform::CurrentDisplay().HostScreen(&screen, &work))
+        return;
+    // Enough of the caption to take hold of, where the window would start near the right or
+    // bottom edge.
+    const int kHold = 48;
+    int x = std::max<int>(std::min<int>(r->left, work.right - kHold), work.left);
+    int y = std::max<int>(std::min<int>(r->top, work.bottom - kHold), work.top);
+    *r = r->Offset(x - r->left, y - r->top);
+}
+
 bool ShownOnHost(const Wnd* w) {
     return (w->style & WS_VISIBLE) != 0;
 }
@@ -67,7 +86,7 @@ void PlaceMinimized(Wnd* w, bool activate) {
     SetWindowPos(hwnd, 0, r.left, r.top, r.Width(), r.Height(), flags);
     w = Find(hwnd);
     if (!w) return;
-    State& s = S();
+    State& s = WindowManagerState();
     // A minimised window keeps no keyboard focus: its keys arrive as system keys.
     if (s.focus && IsDescendant(hwnd, s.focus)) SetFocus(0);
     if (!activate && s.active == hwnd) ActivateWindow(NextActivatable(hwnd), WA_ACTIVE, false);
@@ -112,6 +131,13 @@ void PushIcon(Wnd* w) {
         CurrentDisplay().SetIcon(w->hwnd, image.width, image.height, image.rgba.data());
     else
         CurrentDisplay().SetIcon(w->hwnd, 0, 0, nullptr);
+}
+
+void MoveFromHost(Wnd* w, int x, int y) {
+    if (x == w->rect.left && y == w->rect.top) return;
+    gHostMove = true;
+    SetWindowPos(w->hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    gHostMove = false;
 }
 
 void UpdateSurface(Wnd* w) {
@@ -199,6 +225,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (!(flags & SWP_NOMOVE)) r = r.Offset(wp.x - r.left, wp.y - r.top);
     if (!(flags & SWP_NOSIZE))
         r = Box{r.left, r.top, r.left + std::max(0, wp.cx), r.top + std::max(0, wp.cy)};
+    if (((w->style | ((flags & SWP_SHOWWINDOW) ? WS_VISIBLE : 0)) & WS_VISIBLE) &&
+        !(flags & SWP_HIDEWINDOW))
+        KeepReachable(w, &r);
     w->rect = r;
     LayoutClient(w);
     bool restacked = false;
@@ -235,7 +264,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (hiding) WindowGoingAway(w);
     if (!(w = Find(hwnd))) return TRUE;
     if (IsTopLevel(w) && nowVisible && !(flags & SWP_NOACTIVATE) && !(w->style & WS_DISABLED) &&
-        S().active != hwnd)
+        WindowManagerState().active != hwnd)
         ActivateWindow(hwnd, WA_ACTIVE, false);
     if (!(w = Find(hwnd))) return TRUE;
 
@@ -296,6 +325,15 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
                                  SWP_NOACTIVATE);
             return wasVisible;
         }
+        // A host window manager may ignore the request (tiling managers, none at all): until
+        // it reports the window iconified, the window stays as it is and keeps working.
+        if (!child && w->hostShown && !w->hostMinimized &&
+            (platform::CurrentDisplay().Caps() & platform::DISPLAY_HOST_WINDOWS)) {
+            w->minimizeAsked = cmd;
+            platform::CurrentDisplay().Minimize(hwnd);
+            return wasVisible;
+        }
+        w->minimizeAsked = 0;
         // SW_MINIMIZE passes activation on; SW_SHOWMINIMIZED keeps the window active.
         PlaceMinimized(w, cmd == SW_SHOWMINIMIZED && !child);
         return wasVisible;

@@ -90,6 +90,9 @@ struct Wnd {
     Box dirty;      // surface coordinates changed since the last present
     bool hostShown = false;
     bool hostMinimized = false;
+    // The program asked the host to minimise (the ShowWindow command); the window becomes
+    // minimised when the host reports it, and stays as it is when the host ignores the request.
+    int minimizeAsked = 0;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
 };
@@ -111,6 +114,10 @@ struct KeyState {
 
 struct State {
     std::unordered_map<HWND, std::unique_ptr<Wnd>> windows;
+    // The window found last: messages come to the same window in runs, and a look-up in the map
+    // costs as much as the rest of dispatching one. Forgotten when that window goes.
+    HWND lastFound = 0;
+    Wnd* lastFoundWnd = nullptr;
     std::vector<std::unique_ptr<WndClass>> classes;
     HWND desktop = 0;
     HWND nextHandle = 0x0020;
@@ -140,7 +147,7 @@ struct State {
     int defaultPlace = 0; // CW_USEDEFAULT cascade
 };
 
-State& S();
+State& WindowManagerState();
 Wnd* Find(HWND hwnd);    // null for 0, the desktop and handles that name no window
 Wnd* FindAny(HWND hwnd); // also the desktop
 Wnd* Desktop();
@@ -163,6 +170,8 @@ Box SurfaceBoxFor(const Wnd* w);
 void UpdateSurface(Wnd* w); // size the surface and tell the display what changed
 void HostShowState(Wnd* w); // tell the display whether the window shows
 void PushIcon(Wnd* w);      // the class icon to the display's host window
+// Moves a top-level window to where the host put it (outer top-left corner).
+void MoveFromHost(Wnd* w, int x, int y);
 void SetZOrder(Wnd* w, HWND insertAfter);
 // The default answer to WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE as the change needs them.
 void SendMoveSize(HWND hwnd, const WINDOWPOS* wp);
@@ -193,7 +202,7 @@ void KillWindowTimers(HWND hwnd);
 // Something that can make a message happened on the program's thread (a new update area).
 void NoteArrival();
 // Raw input queued by hostinput (translated when the program looks at the queue).
-enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE, RAW_WHEEL };
+enum RawKind { RAW_MOUSE_MOVE, RAW_BUTTON, RAW_KEY, RAW_ACTIVATE, RAW_MINIMIZED, RAW_WHEEL };
 struct RawInput {
     RawKind kind;
     HWND top = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/wing/wing.h"
 #include "zomra/color.h"
 #include "zomra/port.h"

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/hostinput.h"
 #include "platform/user/user.h"
+#include "platform/user/wmhost.h"
 #include "zomra/init.h"
 #include "zomra/sprite.h"
 #include "zomra/text.h"

@@ -22,8 +22,8 @@ TEST(CreateDisplayFromEnvironment, ChoosesTheNamedDisplayElseARealOneWhereTheHos
         const char* zomraDisplay;
         const char* x11;
         const char* wayland;
-        const char* videoDriver; // SDL's: "dummy" stands in for a host display here
-        const char* chosen;
+        const char* videoDriver; // SDL's, when asked for: "dummy" stands in for a host display
+        const char* chosen;      // null: no display, the program must end
     };
     const Case cases[] = {
         {nullptr, nullptr, nullptr, "dummy", "headless"},
@@ -33,20 +33,29 @@ TEST(CreateDisplayFromEnvironment, ChoosesTheNamedDisplayElseARealOneWhereTheHos
         {"headless", ":7", nullptr, "dummy", "headless"},
         {"sdl", nullptr, nullptr, "dummy", "sdl"},
         {"SDL", nullptr, nullptr, "dummy", "sdl"},
-        {"sdl", ":7", nullptr, "no-such-driver", "headless"},
-        {nullptr, ":7", nullptr, "no-such-driver", "headless"},
+        {"sdl", ":7", nullptr, "no-such-driver", nullptr},
+        {nullptr, ":7", nullptr, "no-such-driver", nullptr},
         {"vga", nullptr, nullptr, "dummy", "headless"},
         {"vga", ":7", nullptr, "dummy", "sdl"},
+        // Displays nobody answers on: SDL's own off-screen fallback does not count.
+        {nullptr, ":9876", nullptr, nullptr, nullptr},
+        {nullptr, nullptr, "no-such-wayland-socket", nullptr, nullptr},
+        {"headless", ":9876", nullptr, nullptr, "headless"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.zomraDisplay ? c.zomraDisplay : "(unset)") << " "
-                                        << (c.x11 ? c.x11 : "-") << " "
-                                        << (c.wayland ? c.wayland : "-") << " " << c.videoDriver);
+        SCOPED_TRACE(testing::Message()
+                     << (c.zomraDisplay ? c.zomraDisplay : "(unset)") << " "
+                     << (c.x11 ? c.x11 : "-") << " " << (c.wayland ? c.wayland : "-") << " "
+                     << (c.videoDriver ? c.videoDriver : "-"));
         SetOrClear("ZOMRA_DISPLAY", c.zomraDisplay);
         SetOrClear("DISPLAY", c.x11);
         SetOrClear("WAYLAND_DISPLAY", c.wayland);
-        setenv("SDL_VIDEODRIVER", c.videoDriver, 1);
+        SetOrClear("SDL_VIDEODRIVER", c.videoDriver);
         std::unique_ptr<Display> d(CreateDisplayFromEnvironment());
+        if (!c.chosen) {
+            EXPECT_FALSE(d) << d->Name();
+            continue;
+        }
         ASSERT_TRUE(d);
         EXPECT_STREQ(d->Name(), c.chosen);
     }

@@ -1,5 +1,5 @@
 // The 8-bit to 32-bit conversion of presenting: every pixel through the palette at every zoom, on
-// both the plain path and the pair-table path, and not a byte written outside the block.
+// both the plain path and the vector path of wide blocks, and not a byte written outside the block.
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -55,9 +55,11 @@ TEST(IndexedConverter, EveryPixelGoesThroughThePaletteAtEveryZoomAndStaysInsideI
     struct Case {
         int w, h, scale;
     };
-    // Widths around the eight-pixel inner loop, the launcher's window, zooms.
-    const Case cases[] = {{1, 1, 1},   {7, 3, 1}, {8, 2, 1}, {9, 2, 1},  {17, 5, 1},
-                          {537, 4, 1}, {5, 3, 2}, {9, 2, 3}, {16, 2, 2}, {3, 2, 4}};
+    // Widths around the eight-pixel plain loop and the 64-pixel vector loop (whose last piece is
+    // stored through a mask), the launcher's window, zooms.
+    const Case cases[] = {{1, 1, 1},  {7, 3, 1},  {8, 2, 1},   {9, 2, 1},   {17, 5, 1},  {63, 2, 1},
+                          {64, 3, 1}, {65, 2, 1}, {127, 2, 1}, {128, 2, 1}, {537, 4, 1}, {5, 3, 2},
+                          {9, 2, 3},  {16, 2, 2}, {3, 2, 4},   {70, 2, 2}};
     HardwarePalette pal = TestPalette(1, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.scale);
@@ -68,8 +70,7 @@ TEST(IndexedConverter, EveryPixelGoesThroughThePaletteAtEveryZoomAndStaysInsideI
 }
 
 TEST(IndexedConverter, WholeWindowPresentsStayRightAcrossPaletteChanges) {
-    // The second large present with the same colours switches to the pair table; a palette change
-    // must leave neither table stale.
+    // Both the map and its byte planes must follow every change, on wide and narrow blocks.
     IndexedConverter conv;
     HardwarePalette first = TestPalette(1, 0), second = TestPalette(2, 90);
     conv.Update(first, 1, Pack);
@@ -79,7 +80,7 @@ TEST(IndexedConverter, WholeWindowPresentsStayRightAcrossPaletteChanges) {
     conv.Update(second, 1, Pack);
     EXPECT_EQ(WrongPixels(conv, second, 537, 454, 1), 0);
     EXPECT_EQ(WrongPixels(conv, second, 537, 454, 1), 0);
-    // Animation moves a few entries: the pair table is patched, not rebuilt, and must show them.
+    // Animation moves a few entries at a time.
     HardwarePalette animated = second;
     for (int i : {0, 11, 200}) {
         animated.rgb[i][0] ^= 0x55;

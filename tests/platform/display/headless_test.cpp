@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
 #include "platform/kernel/clock.h"
 
 namespace platform {
@@ -30,13 +29,13 @@ class HeadlessWait : public testing::Test {
   protected:
     void SetUp() override { ClockReset(true); }
     void TearDown() override {
-        SetDisplayInputSource(nullptr);
-        ClockSetDueSource(nullptr);
+        if (used_) ClockRemoveDueSource(&used_->source);
     }
     void UseScript(FakeScript& script) {
-        SetDisplayInputSource(&script.source);
-        ClockSetDueSource(&script.source);
+        used_ = &script;
+        ClockAddDueSource(&script.source);
     }
+    FakeScript* used_ = nullptr;
     std::unique_ptr<Display> display{FindDisplayBootstrap("headless")->create()};
 };
 

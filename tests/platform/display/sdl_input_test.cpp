@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/display/backend.h"
-#include "platform/user/hostinput.h"
 #include "platform/user/user.h"
 
 namespace platform {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/display/backend.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 namespace {

@@ -28,13 +28,13 @@ class Instance : public testing::Test {
 
     // Starts a first copy of `program` in a child; it holds the lock until killed. With `execs`, it
     // goes on to run another program in its place (as WinExec's child would inherit descriptors).
-    pid_t StartFirstCopy(const char* program, bool execs) {
+    pid_t StartFirstCopy(const char* program, bool execs, const char* session = "") {
         int ready[2];
         EXPECT_EQ(pipe2(ready, O_CLOEXEC), 0);
         pid_t pid = fork();
         if (pid == 0) {
             close(ready[0]);
-            if (platform::AnotherCopyRuns(program)) _exit(1);
+            if (platform::AnotherCopyRuns(program, session)) _exit(1);
             if (execs) execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
             char ok = 1;
             (void)!write(ready[1], &ok, 1);
@@ -50,9 +50,9 @@ class Instance : public testing::Test {
     }
 
     // Asks in a fresh process, since a process that took a lock holds it until it ends.
-    static bool SecondCopySees(const char* program) {
+    static bool SecondCopySees(const char* program, const char* session = "") {
         pid_t pid = fork();
-        if (pid == 0) _exit(platform::AnotherCopyRuns(program) ? 1 : 0);
+        if (pid == 0) _exit(platform::AnotherCopyRuns(program, session) ? 1 : 0);
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 1;
@@ -73,6 +73,19 @@ TEST_F(Instance, ASecondCopySeesTheFirstUntilItEnds) {
     EXPECT_FALSE(SecondCopySees("session_probe")) << "another program";
     Stop(first);
     EXPECT_FALSE(SecondCopySees("tavrel-launcher")) << "a killed copy holds nothing";
+}
+
+TEST_F(Instance, EachDesktopSessionHasItsOwnCopy) {
+    pid_t first = StartFirstCopy("tavrel-launcher", false, "x11:0");
+    EXPECT_TRUE(SecondCopySees("tavrel-launcher", "x11:0"));
+    EXPECT_FALSE(SecondCopySees("tavrel-launcher", "x11:1")) << "another display";
+    EXPECT_FALSE(SecondCopySees("tavrel-launcher", "wayland-0"));
+    EXPECT_FALSE(SecondCopySees("tavrel-launcher")) << "no display";
+    // A session name is only part of a file name, never a path of its own.
+    pid_t odd = StartFirstCopy("tavrel-launcher", false, "../../x11:0/..");
+    EXPECT_TRUE(SecondCopySees("tavrel-launcher", "../../x11:0/.."));
+    Stop(odd);
+    Stop(first);
 }
 
 TEST_F(Instance, ProgramsTheFirstCopyStartedDoNotKeepTheLock) {

@@ -128,6 +128,40 @@ TEST_F(GdiTest, FillFrameAndInvertTreatRightAndBottomAsExclusive) {
         }
 }
 
+// A stock brush whose colour no static colour holds is a mix of the two nearest, in a pattern
+// fixed to the target; the others, and every brush on the true-colour display, are solid.
+TEST_F(GdiTest, StockBrushesTheStaticColoursLackAreDithered) {
+    const uint8_t kBlack = 0, kGrey = 248; // static colours (0, 0, 0) and (128, 128, 128)
+    const struct {
+        int stock;
+        const char* colors;
+        std::vector<uint8_t> rows; // two rows of four
+    } cases[] = {
+        {DKGRAY_BRUSH, nullptr, {kGrey, kBlack, kGrey, kBlack, kBlack, kGrey, kBlack, kGrey}},
+        {GRAY_BRUSH, nullptr, std::vector<uint8_t>(8, kGrey)},
+        {LTGRAY_BRUSH, nullptr, std::vector<uint8_t>(8, 7)},
+        {BLACK_BRUSH, nullptr, std::vector<uint8_t>(8, kBlack)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stock);
+        Canvas canvas(5, 3, 100);
+        RECT r{1, 1, 5, 3};
+        FillRect(canvas.dc, &r, HBRUSH(GetStockObject(c.stock)));
+        std::vector<uint8_t> got;
+        for (int y = 1; y < 3; ++y)
+            for (int x = 1; x < 5; ++x)
+                got.push_back(canvas.At(x, y));
+        EXPECT_EQ(got, c.rows);
+    }
+    setenv("ZOMRA_COLORS", "24", 1);
+    platform::GdiReset();
+    Canvas canvas(4, 2, 100);
+    RECT r{0, 0, 4, 2};
+    FillRect(canvas.dc, &r, HBRUSH(GetStockObject(DKGRAY_BRUSH)));
+    EXPECT_NE(canvas.At(0, 0), 100);
+    EXPECT_EQ(canvas.Pixels(), std::vector<uint8_t>(8, canvas.At(0, 0))) << "solid in true colour";
+}
+
 TEST_F(GdiTest, PixelsOutsideTheBitmapOrClipAreRefused) {
     Canvas cv(4, 4, 3);
     EXPECT_EQ(SetPixel(cv.dc, 4, 0, RGB(255, 255, 255)), (COLORREF)-1);
@@ -190,16 +224,21 @@ TEST_F(GdiTest, ABitmapLivesInOneContextAtATime) {
 struct CapsCase {
     const char* colors;
     int raster, numColors, bits, sizePalette, reserved;
+    const char* warning;
 };
 
 TEST_F(GdiTest, DeviceCapsDescribeThePaletteAndTheTrueColourDisplay) {
     const CapsCase cases[] = {
-        {nullptr, RC_PALETTE, 20, 8, 256, 20},
-        {"24", 0, -1, 24, 0, 0},
+        {nullptr, RC_PALETTE, 20, 8, 256, 20, ""},
+        {"256", RC_PALETTE, 20, 8, 256, 20, ""},
+        {"24", 0, -1, 24, 0, 0, ""},
+        {"16", RC_PALETTE, 20, 8, 256, 20,
+         "ZOMRA_COLORS: \"16\" is neither 256 nor 24; using 256\n"},
     };
     for (const CapsCase& c : cases) {
         SCOPED_TRACE(c.colors ? c.colors : "default");
         if (c.colors) setenv("ZOMRA_COLORS", c.colors, 1);
+        testing::internal::CaptureStderr();
         platform::GdiReset();
         HDC screen = GetDC(0);
         EXPECT_EQ(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, c.raster);
@@ -208,6 +247,7 @@ TEST_F(GdiTest, DeviceCapsDescribeThePaletteAndTheTrueColourDisplay) {
         EXPECT_EQ(GetDeviceCaps(screen, PLANES), 1);
         EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), c.sizePalette);
         EXPECT_EQ(GetDeviceCaps(screen, NUMRESERVED), c.reserved);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
         ReleaseDC(0, screen);
         unsetenv("ZOMRA_COLORS");
     }

@@ -5,7 +5,7 @@
 
 #include "gdifixture.h"
 #include "platform/kernel/clock.h"
-#include "platform/user/hostinput.h"
+#include "platform/user/wmhost.h"
 #include "platform/wing/wingservice.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/kernel/exec.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 #include "tempdir.h"
 
@@ -215,6 +216,52 @@ TEST_F(ExecTest, WindowsProgramRunsThroughWine) {
                                              "[" + dir / "work/Setup.Exe" + "]", "[/s]", "[a b]"}));
 }
 
+// Arguments that name an existing file or folder reach a host program as host paths and a
+// program under Wine as Wine paths; other arguments pass as they are.
+TEST_F(ExecTest, ArgumentsNamingFilesReachEachProgramInItsOwnForm) {
+    mkdir((dir / "d").c_str(), 0755);
+    mkdir((dir / "d/Games").c_str(), 0755);
+    mkdir((dir / "elsewhere").c_str(), 0755);
+    dir.Write("d/ReadMe.txt", "hello");
+    dir.Write("elsewhere/Notes.txt", "notes");
+    setenv("ZOMRA_DRIVES", ("D=" + dir.path() + "/d").c_str(), 1);
+    Program("work/HOST.EXE", "host");
+    dir.Write("work/WIN.EXE", std::string("MZ\x90\x00rest", 8));
+    Program("bin/wine", "wine");
+    const std::string outside = dir / "elsewhere";
+    std::string zOutside = "Z:" + outside;
+    for (char& c : zOutside)
+        if (c == '/') c = '\\';
+    const struct {
+        const char* arg;
+        std::string host, wine;
+    } cases[] = {
+        {"D:\\README.TXT", dir / "d/ReadMe.txt", "D:\\ReadMe.txt"},
+        {"d:\\games", dir / "d/Games", "D:\\Games"},
+        {"D:\\", dir / "d", "D:\\"},
+        {"D:\\MISSING.TXT", "D:\\MISSING.TXT", "D:\\MISSING.TXT"},
+        {"/s", "/s", "/s"},
+        {"-x", "-x", "-x"},
+    };
+    std::string line, elsewhere = outside + "\\NOTES.TXT";
+    for (const auto& c : cases)
+        line += std::string(" ") + c.arg;
+    line += " " + elsewhere;
+    ASSERT_GE(WinExec(("HOST.EXE" + line).c_str(), SW_SHOWNORMAL), 32u);
+    std::vector<std::string> host = Recorded();
+    ASSERT_GE(WinExec(("WIN.EXE" + line).c_str(), SW_SHOWNORMAL), 32u);
+    std::vector<std::string> wine = Recorded();
+    ASSERT_EQ(host.size(), 2 + std::size(cases) + 1);
+    ASSERT_EQ(wine.size(), 3 + std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        SCOPED_TRACE(cases[i].arg);
+        EXPECT_EQ(host[2 + i], "[" + cases[i].host + "]");
+        EXPECT_EQ(wine[3 + i], "[" + cases[i].wine + "]");
+    }
+    EXPECT_EQ(host.back(), "[" + outside + "/Notes.txt]");
+    EXPECT_EQ(wine.back(), "[" + zOutside + "\\Notes.txt]");
+}
+
 TEST_F(ExecTest, NotepadFoundNowhereOpensTheFileWithTheViewer) {
     mkdir((dir / "d").c_str(), 0755);
     setenv("ZOMRA_DRIVES", ("D=" + dir.path() + "/d").c_str(), 1);
@@ -229,6 +276,14 @@ TEST_F(ExecTest, NotepadFoundNowhereOpensTheFileWithTheViewer) {
     platform::StartedProgram last = platform::StartedPrograms().back();
     EXPECT_EQ(last.program, viewer);
     EXPECT_EQ(last.argv, (std::vector<std::string>{viewer, dir / "d/ReadMe.txt"}));
+    // A command name is searched on PATH.
+    setenv("ZOMRA_NOTEPAD", "viewer", 1);
+    ASSERT_GE(WinExec("NOTEPAD.EXE D:\\README.TXT", SW_SHOWNORMAL), 32u);
+    EXPECT_EQ(Recorded().size(), 3u);
+    EXPECT_EQ(platform::StartedPrograms().back().program, viewer);
+    setenv("ZOMRA_NOTEPAD", "no-such-viewer", 1);
+    EXPECT_EQ(WinExec("NOTEPAD.EXE D:\\README.TXT", SW_SHOWNORMAL), 2u);
+    setenv("ZOMRA_NOTEPAD", viewer.c_str(), 1);
     // A Notepad that exists is the one that runs.
     Program("win/notepad.exe", "notepad");
     ASSERT_GE(WinExec("NOTEPAD.EXE D:\\README.TXT", SW_SHOWNORMAL), 32u);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/kernel/exec.h"
+#include "platform/extensions.h"
 #include "platform/kernel/kernel.h"
 
 namespace {

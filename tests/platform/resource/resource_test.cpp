@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/extensions.h"
 #include "platform/kernel/rescontainer.h"
 #include "platform/kernel/resource.h"
 

@@ -1,12 +1,15 @@
 // What the window manager tells the display: host windows shown, moved, retitled, minimised,
 // restored, activated and hidden, changed pixels presented in batches, and host windows of other
-// programs found by class.
+// programs found by class; a whole frame copied to a window presents only what changed in it.
 #include "wmtest.h"
 
 #include <string>
 
+#include "platform/extensions.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 
 namespace {
 
@@ -21,9 +24,9 @@ struct Call {
 
 class RecordingDisplay : public platform::Display {
   public:
-    explicit RecordingDisplay(std::vector<Call>* calls) : calls_(calls) {}
+    RecordingDisplay(std::vector<Call>* calls, uint32_t caps) : calls_(calls), caps_(caps) {}
     const char* Name() const override { return "recording"; }
-    uint32_t Caps() const override { return 0; }
+    uint32_t Caps() const override { return caps_; }
     void ShowWindow(const platform::HostWindowDesc& d) override {
         calls_->emplace_back("show", d.hwnd, d.x, d.y, d.width, d.height, d.title);
     }
@@ -48,16 +51,24 @@ class RecordingDisplay : public platform::Display {
         return true;
     }
     void ActivateHostWindow(uint32_t id) override { calls_->emplace_back("host", 0, int(id)); }
+    // A host screen of 1280 × 1024 with a panel of 30 along the top.
+    bool HostScreen(RECT* screen, RECT* work) const override {
+        if (!(caps_ & platform::DISPLAY_HOST_WINDOWS)) return false;
+        *screen = RECT{0, 0, 1280, 1024};
+        *work = RECT{0, 30, 1280, 1024};
+        return true;
+    }
 
   private:
     std::vector<Call>* calls_;
+    uint32_t caps_;
 };
 
 class DisplayTest : public WindowTest {
   protected:
     void SetUp() override {
         platform::ResetWindowManager();
-        platform::SetDisplay(new RecordingDisplay(&calls_));
+        platform::SetDisplay(new RecordingDisplay(&calls_, Caps()));
         WindowTest::SetUp();
     }
     void TearDown() override {
@@ -70,7 +81,14 @@ class DisplayTest : public WindowTest {
             if (c.hwnd == h && c.what != "present") out.push_back(c.what);
         return out;
     }
+    virtual uint32_t Caps() const { return 0; }
     std::vector<Call> calls_;
+};
+
+// A display of real host windows, whose window manager decides whether a window minimises.
+class HostWindowsTest : public DisplayTest {
+  protected:
+    uint32_t Caps() const override { return platform::DISPLAY_HOST_WINDOWS; }
 };
 
 TEST_F(DisplayTest, HostWindowFollowsTheTopLevelWindowsLife) {
@@ -119,6 +137,49 @@ TEST_F(DisplayTest, ChangedPixelsArePresentedAfterPaintingAndBeforeWaiting) {
     EXPECT_TRUE(calls_.empty());
 }
 
+TEST_F(DisplayTest, AWholeFrameCopiedToAWindowPresentsOnlyThePixelsThatChanged) {
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 50);
+    Pump();
+    HDC screen = GetDC(w);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 50);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    RECT all{0, 0, 100, 50};
+    FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
+    platform::PresentWindowChanges();
+    struct Case {
+        RECT changed; // drawn black into the white frame before it is copied whole
+        RECT presented;
+    };
+    // Both ends of a row, since the changed columns are searched from either side.
+    const Case cases[] = {
+        {{30, 10, 40, 20}, {30, 10, 40, 20}},   {{0, 0, 1, 1}, {0, 0, 1, 1}},
+        {{99, 49, 100, 50}, {99, 49, 100, 50}}, {{0, 5, 100, 6}, {0, 5, 100, 6}},
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.changed.left << "," << c.changed.top);
+        FillRect(mem, &c.changed, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        calls_.clear();
+        BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
+        platform::PresentWindowChanges();
+        if (c.presented.right == 0) {
+            EXPECT_TRUE(calls_.empty());
+            continue;
+        }
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_EQ(calls_[0].a, c.presented.left);
+        EXPECT_EQ(calls_[0].b, c.presented.top);
+        EXPECT_EQ(calls_[0].c, c.presented.right);
+        EXPECT_EQ(calls_[0].d, c.presented.bottom);
+    }
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(w, screen);
+}
+
 TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {
     HWND other = FindWindow("Inst95", nullptr);
     ASSERT_NE(other, 0);
@@ -131,6 +192,115 @@ TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {
     EXPECT_EQ(calls_[0].what, "host");
     EXPECT_EQ(calls_[0].a, 77);
     EXPECT_EQ(GetFocus(), 0); // our own focus is not moved
+}
+
+TEST_F(DisplayTest, WithoutAHostScreenTheDesktopIsTheFixedOne) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    // Windows go where the program puts them, even off the desktop.
+    HWND w = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, -368, -20, 1556, 200);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, -368);
+    EXPECT_EQ(r.top, -20);
+}
+
+TEST_F(HostWindowsTest, TheScreenIsTheHostsAndCaptionsStayWithinReach) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    EXPECT_EQ(GetSystemMetrics(SM_CXFULLSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 1024 - 30 - GetSystemMetrics(SM_CYCAPTION));
+    struct Case {
+        int x, y, width; // where the program puts it
+        int left, top;   // where it is shown
+    } cases[] = {
+        {200, 100, 300, 200, 100},    // inside: unchanged
+        {-368, 10, 1556, 0, 30},      // wider than the screen, centred: its left edge shows
+        {1270, 1020, 300, 1232, 976}, // nearly off the right and bottom: a hold remains
+        {-50, -50, 100, 0, 30},       // above the panel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        HWND w = Make(WS_POPUP | WS_CAPTION, c.x, c.y, c.width, 120);
+        ShowWindow(w, SW_SHOWNORMAL);
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
+        MoveWindow(w, c.x, c.y, c.width, 120, TRUE); // the same rule for a shown window
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
+        DestroyWindow(w);
+    }
+    // Where the host (a person dragging) puts a window is the person's choice: the window takes
+    // that place and tells the host nothing else.
+    HWND w = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 300, 120);
+    Pump();
+    calls_.clear();
+    RECT before;
+    GetWindowRect(w, &before);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    const int dx = origin.x - before.left, dy = origin.y - before.top;
+    platform::HostMoved(w, -60 + dx, 700 + dy);
+    RECT after;
+    GetWindowRect(w, &after);
+    EXPECT_EQ(after.left, -60);
+    EXPECT_EQ(after.top, 700);
+    for (const Call& c : calls_) {
+        if (c.what != "show") continue;
+        EXPECT_EQ(c.a, -60 + dx);
+        EXPECT_EQ(c.b, 700 + dy);
+    }
+}
+
+TEST_F(HostWindowsTest, MinimiseWaitsForTheHostAndAnIgnoredRequestChangesNothing) {
+    HWND w =
+        Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 100, 100, 200, 150);
+    Pump();
+    calls_.clear();
+    Clear();
+    ShowWindow(w, SW_MINIMIZE);
+    Pump();
+    EXPECT_EQ(Kinds(w), std::vector<std::string>{"minimize"});
+    // The host ignores it: the window keeps working, shows what it draws and takes clicks.
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_EQ(GetActiveWindow(), w);
+    RECT changed{0, 0, 10, 10};
+    platform::SurfaceChanged(w, changed);
+    platform::PresentWindowChanges();
+    ASSERT_FALSE(calls_.empty());
+    EXPECT_EQ(calls_.back().what, "present");
+    platform::HostMouseButton(w, 20, 30, platform::HOST_LEFT, true);
+    platform::HostMouseButton(w, 20, 30, platform::HOST_LEFT, false);
+    Pump();
+    EXPECT_EQ(Messages(w, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+
+    // The host carries it out later: the window minimises as the program asked, without a
+    // system command the program did not give.
+    Clear();
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_TRUE(Of(w, WM_SYSCOMMAND).empty());
+    ASSERT_FALSE(Of(w, WM_SIZE).empty());
+    EXPECT_EQ(Of(w, WM_SIZE).back().wParam, WPARAM(SIZE_MINIMIZED));
+    calls_.clear();
+    platform::SurfaceChanged(w, changed);
+    platform::PresentWindowChanges();
+    EXPECT_TRUE(calls_.empty()); // nothing is presented into an iconified window
+
+    // A minimise the person makes on the host is a system command, as before.
+    ShowWindow(w, SW_RESTORE);
+    Pump();
+    EXPECT_FALSE(IsIconic(w));
+    Clear();
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_EQ(Of(w, WM_SYSCOMMAND).size(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The message box: answers from keys and clicks given while it waits, and the windows it keeps
 // from input while it is up.
+#include "platform/user/wmhost.h"
 #include "wmtest.h"
+
+#include "platform/gdi/gdi.h"
 
 #include <string>
 
@@ -106,6 +109,47 @@ TEST_F(MessageBoxTest, AnOverlongTextStillGivesABoxOnTheScreen) {
         },
         nullptr);
     EXPECT_EQ(MessageBox(0, text.c_str(), "Report", MB_OK), IDOK);
+}
+
+// The columns of the body that hold black pixels, as runs: one run for each letter drawn.
+std::vector<std::pair<int, int>> InkRuns(HWND text) {
+    UpdateWindow(text);
+    RECT r;
+    GetClientRect(text, &r);
+    HDC dc = GetDC(text);
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < r.right; x++) {
+        bool ink = false;
+        for (int y = 0; y < r.bottom && !ink; y++)
+            ink = GetPixel(dc, x, y) == RGB(0, 0, 0);
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second == x)
+            runs.back().second = x + 1;
+        else
+            runs.push_back({x, x + 1});
+    }
+    ReleaseDC(text, dc);
+    return runs;
+}
+
+// Reports line their columns up with tabs: a tab is a stretch of space, not a glyph.
+TEST_F(MessageBoxTest, TabsInTheTextBecomeSpace) {
+    static std::vector<std::pair<int, int>> runs;
+    runs.clear();
+    keys_ = {VK_RETURN};
+    next_ = 0;
+    owner_ = 0;
+    platform::SetIdleHook(
+        [](void*) -> bool {
+            if (HWND box = FindWindow(MESSAGEBOX_CLASS, nullptr))
+                if (runs.empty()) runs = InkRuns(GetDlgItem(box, 0xFFFF));
+            return GiveKey(nullptr);
+        },
+        nullptr);
+    EXPECT_EQ(MessageBox(0, "I\tI", "Report", MB_OK), IDOK);
+    platform::SetIdleHook(nullptr, nullptr);
+    ASSERT_EQ(runs.size(), 2u) << "two letters and nothing between them";
+    EXPECT_GE(runs[1].first - runs[0].second, 20) << "the second letter at the next tab stop";
 }
 
 TEST_F(MessageBoxTest, OwnerIsDisabledWhileTheBoxIsUpAndActiveAgainAfter) {

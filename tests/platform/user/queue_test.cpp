@@ -1,5 +1,6 @@
 // The message queue: order of posted, input, paint and timer messages, sending, the queue's size,
 // key translation and waiting with timers.
+#include "platform/user/wmhost.h"
 #include "wmtest.h"
 
 #include <thread>

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 
 namespace {
 

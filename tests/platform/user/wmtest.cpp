@@ -1,4 +1,5 @@
 // The window-manager test fixture.
+#include "platform/user/wmhost.h"
 #include "wmtest.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
+#include "platform/user/wmhost.h"
 #include "platform/user/user.h"
 
 struct Received {

@@ -20,7 +20,7 @@ const Box kCancelButton = {348, 94, 488, 124};
 const Box kPicture = {24, 24, 324, 254};
 
 // The controls in the order the demo makes them, which is the order the dump lists them in.
-enum Control { HELLO, OK, CANCEL, DISABLED, DISSOLVE, KEY, PICTURE, NONE };
+enum Control { HELLO, OK, CANCEL, DISABLED, DISSOLVE, KEY, SOUND, PICTURE, NONE };
 
 struct Seen {
     int status = -1;
@@ -212,10 +212,11 @@ TEST_F(Demo, TabMovesTheFocusAroundTheButtonsThatCanTakeIt) {
     const Case cases[] = {
         {"", OK}, // the default control
         {"key TAB", CANCEL},
-        {"key TAB\nkey TAB", DISSOLVE},       // past the disabled button
-        {"key TAB\nkey TAB\nkey TAB", HELLO}, // past the image button and the region, round
+        {"key TAB\nkey TAB", DISSOLVE},                // past the disabled button
+        {"key TAB\nkey TAB\nkey TAB", SOUND},          // past the image button
+        {"key TAB\nkey TAB\nkey TAB\nkey TAB", HELLO}, // past the region, round
         {Shifted("TAB"), HELLO},
-        {Shifted("TAB") + "\n" + Shifted("TAB"), DISSOLVE},
+        {Shifted("TAB") + "\n" + Shifted("TAB"), SOUND},
         {"click 418 109", CANCEL},
         {"click 418 147", OK}, // a disabled button takes nothing
     };

@@ -10,6 +10,7 @@
 #include "ms/msctrl.h"
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/wmhost.h"
 #include "zomra/gamewin.h"
 #include "zomra/sprite.h"
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "ms/mserror.h"
+#include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "zomra/zomraerr.h"
 
 namespace {
@@ -96,8 +98,27 @@ TEST_F(ErrorTest, ErrorShowsTheBoxWarningShowsNothing) {
     shown = testing::internal::GetCapturedStderr();
     EXPECT_EQ(shown.rfind("ZOMRA Application Error\nError: \tERR_TIMERSETFAILED\n\n File: \t", 0),
               0u);
-    EXPECT_NE(shown.find(__FILE__), std::string::npos);
+    EXPECT_NE(shown.find(" File: \terrors_test.cpp\n"), std::string::npos) << shown;
     EXPECT_EQ(MRED.errorStatus, 0x810);
+}
+
+// Nothing can be drawn without the off-screen bitmap module; the terminal learns where it was
+// looked for.
+TEST(MissingBitmapModule, SaysOnStderrWhereItWasLookedFor) {
+    const char* old = getenv("ZOMRA_MODULES");
+    const std::string saved = old ? old : "";
+    setenv("ZOMRA_MODULES", "/nonexistent/zomra-modules", 1);
+    testing::internal::CaptureStderr();
+    LOADWING();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (old)
+        setenv("ZOMRA_MODULES", saved.c_str(), 1);
+    else
+        unsetenv("ZOMRA_MODULES");
+    ASSERT_EQ(GWINGINSTANCE, 0) << "no wing.so beside the tests";
+    EXPECT_NE(said.find("wing.dll could not be loaded"), std::string::npos) << said;
+    EXPECT_NE(said.find("/nonexistent/zomra-modules"), std::string::npos) << said;
+    EXPECT_NE(said.find("/lib/zomra"), std::string::npos) << said;
 }
 
 TEST_F(ErrorTest, ComposedTextHasItsExactFormat) {

@@ -135,6 +135,14 @@ TEST_F(HandleTest, DisposingNullLogsAndFreesNothing) {
     remove(tmpl);
 }
 
+TEST_F(HandleTest, FreeMemoryAboveTwoGigabytesStaysPositive) {
+    platform::SetMemoryLimit(platform::MemoryInUse() + (3ull << 30));
+    const Long free = GETFREEMEM();
+    platform::SetMemoryLimit(platform::kNoMemoryLimit);
+    EXPECT_GT(free, 0);
+    EXPECT_GT(GETFREEMEM(), 0);
+}
+
 TEST_F(HandleTest, LowResourcesByMemoryOrByHandles) {
     LeaveRoom(100 * 1024);
     EXPECT_LE(GETFREEMEM(), 100 * 1024);

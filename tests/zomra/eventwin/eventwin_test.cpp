@@ -10,6 +10,7 @@
 
 #include "../screen/wintest.h"
 #include "platform/display/display.h"
+#include "platform/user/wmhost.h"
 #include "zomra/color.h"
 #include "zomra/eventwin.h"
 

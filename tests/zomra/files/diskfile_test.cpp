@@ -70,6 +70,8 @@ TEST_F(Files, OpenCreateAndClose) {
     EXPECT_EQ(f.theFile.hFile, 0);
     EXPECT_EQ(f.Open(Path("missing.txt").c_str()), 0);
     EXPECT_EQ(f.theFile.hFile, 0);
+    EXPECT_EQ(f.Open(dir_.c_str()), 0) << "a folder is no file";
+    EXPECT_EQ(f.theFile.hFile, 0);
 
     std::string path = Make("old.txt", "old contents");
     EXPECT_EQ(f.Open(path.c_str()), 1);

@@ -11,6 +11,7 @@
 #include "../port/graftest.h"
 #include "global/inline.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/memory.h"
 #include "zomra/gamewin.h"

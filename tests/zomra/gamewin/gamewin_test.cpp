@@ -7,6 +7,7 @@
 
 #include "../screen/wintest.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/display/display.h"
 #include "platform/user/wincore.h"
 #include "zomra/color.h"

@@ -15,7 +15,6 @@
 #include "zomra/rsrc.h"
 
 TEST(LauncherPictures, DecodeToTheirSizesAndEndProperly) {
-    const UChar kPic[] = {'T', 'v', 'P', 'c'};
     struct Case {
         UInt id;
         unsigned width, height;
@@ -24,7 +23,7 @@ TEST(LauncherPictures, DecodeToTheirSizesAndEndProperly) {
         {140, 300, 230}, {141, 58, 103}, {151, 512, 384}, {372, 1556, 356}, {373, 370, 34}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        UInt h = GetRes(kPic, c.id);
+        UInt h = GetRes(kResPicture, c.id);
         ASSERT_NE(h, 0);
         const UChar* p = static_cast<const UChar*>(LockRes(h));
         const size_t size = size_t(MSGETRSRCSIZE(h));
@@ -55,8 +54,7 @@ TEST(LauncherPictures, DecodeToTheirSizesAndEndProperly) {
 }
 
 TEST(LauncherPictures, RowsOfPicture373LandAtAWiderStride) {
-    const UChar kPic[] = {'T', 'v', 'P', 'c'};
-    UInt h = GetRes(kPic, 373);
+    UInt h = GetRes(kResPicture, 373);
     ASSERT_NE(h, 0);
     const UChar* p = static_cast<const UChar*>(LockRes(h));
     const size_t data = kPicHeaderSize + 3 * 256, size = size_t(MSGETRSRCSIZE(h));

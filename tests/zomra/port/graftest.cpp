@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "platform/wing/wing.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "graftest.h"
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 #include "zomra/zomraerr.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // after CopyToScreen, and palette effects on reserved entries that change the display without
 // any new copy.
 #include <gtest/gtest.h>
+#include <string>
 
 #include "graftest.h"
 #include "ms/msinit.h"
@@ -16,6 +17,9 @@ const int kW = 64, kH = 48;
 struct Rgb {
     UChar r, g, b;
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    friend std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+        return os << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
 };
 
 // A window with its table, and a port drawn with a pattern of the picture range 10 ... 239.
@@ -82,7 +86,9 @@ class WindowTest : public ::testing::Test {
                 if (!(ShownColor(x, y) == colorOf(port.GetPixel(short(x), short(y)))) &&
                     wrong++ < 5)
                     ADD_FAILURE() << "pixel " << x << "," << y << " index "
-                                  << port.GetPixel(short(x), short(y));
+                                  << port.GetPixel(short(x), short(y)) << " shows "
+                                  << ShownColor(x, y) << " not "
+                                  << colorOf(port.GetPixel(short(x), short(y)));
     }
 
     CTable table;
@@ -147,6 +153,103 @@ TEST_F(WindowTest, RotateAndScaleOfReservedEntriesShowWithoutACopy) {
         ExpectShown([&](int index) { return TableColor(index); });
     }
 }
+
+// A library user tags a range before or after the window first showed the port, with or without
+// a copy in between; every order must reach the screen at the next effect.
+enum Effect { ROTATE, SCALE, MESH, ANIMATE };
+struct EffectOrder {
+    const char* name;
+    bool copyBeforeTag;
+    bool copyAfterTag;
+    Effect effect;
+};
+const EffectOrder kEffectOrders[] = {
+    {"RotateTaggedAfterShowing", true, false, ROTATE},
+    {"RotateTaggedAfterShowingCopiedAgain", true, true, ROTATE},
+    {"ScaleTaggedAfterShowing", true, false, SCALE},
+    {"ScaleTaggedAfterShowingCopiedAgain", true, true, SCALE},
+    {"ScaleTaggedBeforeShowing", false, true, SCALE},
+    {"MeshTaggedAfterShowing", true, false, MESH},
+    {"MeshTaggedAfterShowingCopiedAgain", true, true, MESH},
+    {"AnimateTaggedAfterShowing", true, false, ANIMATE},
+    {"AnimateTaggedAfterShowingCopiedAgain", true, true, ANIMATE},
+};
+
+void PrintTo(const EffectOrder& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EffectOrderTest : public WindowTest, public ::testing::WithParamInterface<EffectOrder> {};
+
+TEST_P(EffectOrderTest, EffectShowsAtOnceAndSurvivesTheNextCopy) {
+    if (GPALETTEDEV != 1) return;
+    const EffectOrder& c = GetParam();
+    if (c.copyBeforeTag) Copy();
+    Rgb before[5];
+    for (int i = 0; i < 5; i++)
+        before[i] = TableColor(20 + i);
+    CTable target;
+    for (int i = 20; i < 25; i++)
+        target.Set(short(i), 0, 0, 240);
+    switch (c.effect) {
+    case ROTATE:
+    case ANIMATE:
+        table.SetAnimate(20, 5);
+        break;
+    case SCALE:
+        table.SetScale(20, 5, 16);
+        break;
+    case MESH:
+        table.SetMesh(20, 5, 16, target);
+        break;
+    }
+    if (c.copyAfterTag) Copy();
+    {
+        SCOPED_TRACE("after tagging");
+        ExpectShown([&](int index) { return TableColor(index); });
+    }
+    Rgb want[5];
+    switch (c.effect) {
+    case ROTATE:
+        table.Rotate(20, 5, 1);
+        for (int i = 0; i < 5; i++)
+            want[i] = before[(i + 4) % 5];
+        break;
+    case SCALE:
+        table.Scale(0);
+        for (Rgb& w : want)
+            w = Rgb{0, 0, 0};
+        break;
+    case MESH:
+        table.Mesh(0);
+        for (Rgb& w : want)
+            w = Rgb{0, 0, 240};
+        break;
+    case ANIMATE:
+        for (int i = 0; i < 5; i++) {
+            MSRAWSETCTENTRY(table.MS(), Int(20 + i), UChar(7 * i), 200, 9);
+            want[i] = Rgb{UChar(7 * i), 200, 9};
+        }
+        table.Animate(20, 5);
+        break;
+    }
+    auto shown = [&](int index) {
+        return index >= 20 && index < 25 ? want[index - 20] : TableColor(index);
+    };
+    {
+        SCOPED_TRACE("after the effect");
+        ExpectShown(shown);
+    }
+    // The next copy keeps what the effect showed instead of falling back to other slots.
+    Copy();
+    SCOPED_TRACE("after the next copy");
+    ExpectShown(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, EffectOrderTest, ::testing::ValuesIn(kEffectOrders),
+                         [](const ::testing::TestParamInfo<EffectOrder>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WindowTest, StretchToTheWindowDoublesEachPixel) {
     tagRECT src{0, 0, kW / 2, kH / 2}, dst{0, 0, kW, kH};

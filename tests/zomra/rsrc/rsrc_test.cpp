@@ -14,7 +14,6 @@
 
 namespace {
 
-const UChar kPic[] = {'T', 'v', 'P', 'c'};
 const UChar kPicLower[] = {'t', 'v', 'p', 'c', 'X'}; // only the first four count
 
 // The bytes of a resource, or "-" when there is none.
@@ -74,24 +73,24 @@ TEST_F(ResourceSearch, ProgramFirstThenFilesInTheOrderOpened) {
     ASSERT_NE(b, 0);
     EXPECT_EQ(ResCount, 2);
 
-    EXPECT_EQ(Get(kPic, 1), "P");
+    EXPECT_EQ(Get(kResPicture, 1), "P");
     EXPECT_EQ(Get(kPicLower, 1), "P");
-    EXPECT_EQ(Get(kPic, 2), "A2");
+    EXPECT_EQ(Get(kResPicture, 2), "A2");
     EXPECT_EQ(Get(kPicLower, 2), "A2");
-    EXPECT_EQ(Get(kPic, 3), "B3");
-    EXPECT_EQ(Get(kPic, 4), "-");
+    EXPECT_EQ(Get(kResPicture, 3), "B3");
+    EXPECT_EQ(Get(kResPicture, 4), "-");
 
     MSDISPOSERESOURCEFILE(a);
     EXPECT_EQ(ResCount, 1);
     EXPECT_EQ(hResFiles[0], b);
-    EXPECT_EQ(Get(kPic, 2), "B2");
-    EXPECT_EQ(Get(kPic, 1), "P");
+    EXPECT_EQ(Get(kResPicture, 2), "B2");
+    EXPECT_EQ(Get(kResPicture, 1), "P");
 }
 
 TEST_F(ResourceSearch, NamedResourcesUseTheRewrittenName) {
     ASSERT_NE(MSOPENRESFILE(File("n.res", {}, "named").c_str()), 0);
     char name[] = "My Pic's";
-    UInt h = MSGETNAMEDRESOURCE(kPic, reinterpret_cast<UChar*>(name));
+    UInt h = MSGETNAMEDRESOURCE(kResPicture, reinterpret_cast<UChar*>(name));
     EXPECT_STREQ(name, "My_Pic_s");
     ASSERT_NE(h, 0);
     EXPECT_EQ(std::string(static_cast<const char*>(LockRes(h)), 5), "named");
@@ -99,11 +98,11 @@ TEST_F(ResourceSearch, NamedResourcesUseTheRewrittenName) {
     ReleaseRes(h);
 
     char other[] = "My.Pic.s";
-    h = MSGETNAMEDRESOURCE(kPic, reinterpret_cast<UChar*>(other));
+    h = MSGETNAMEDRESOURCE(kResPicture, reinterpret_cast<UChar*>(other));
     EXPECT_NE(h, 0) << "My_Pic_s too";
     ReleaseRes(h);
     char missing[] = "Nothing";
-    EXPECT_EQ(MSGETNAMEDRESOURCE(kPic, reinterpret_cast<UChar*>(missing)), 0);
+    EXPECT_EQ(MSGETNAMEDRESOURCE(kResPicture, reinterpret_cast<UChar*>(missing)), 0);
 }
 
 TEST_F(ResourceSearch, FailedOpensAndUnknownHandlesLeaveTheListAlone) {
@@ -115,7 +114,7 @@ TEST_F(ResourceSearch, FailedOpensAndUnknownHandlesLeaveTheListAlone) {
     MSDISPOSERESOURCEFILE(UInt(a + 1));
     EXPECT_EQ(ResCount, 1);
     EXPECT_EQ(hResFiles[0], a);
-    EXPECT_EQ(Get(kPic, 2), "A2");
+    EXPECT_EQ(Get(kResPicture, 2), "A2");
 }
 
 TEST_F(ResourceSearch, TheListHoldsThirtyTwoFiles) {
@@ -126,7 +125,7 @@ TEST_F(ResourceSearch, TheListHoldsThirtyTwoFiles) {
         ASSERT_NE(MSOPENRESFILE(paths[i].c_str()), 0) << i;
     EXPECT_EQ(MSOPENRESFILE(paths[kMaxResFiles].c_str()), 0);
     EXPECT_EQ(ResCount, kMaxResFiles);
-    EXPECT_EQ(Get(kPic, 100 + kMaxResFiles - 1), "x");
+    EXPECT_EQ(Get(kResPicture, 100 + kMaxResFiles - 1), "x");
 }
 
 TEST(ResourceHandles, NullHandlesDoNothing) {
@@ -135,7 +134,7 @@ TEST(ResourceHandles, NullHandlesDoNothing) {
     EXPECT_EQ(ReleaseRes(0), 0);
     EXPECT_EQ(MSGETRSRCSIZE(0), 0);
     EXPECT_EQ(GetRes(nullptr, 1), 0);
-    EXPECT_EQ(MSGETNAMEDRESOURCE(kPic, nullptr), 0);
+    EXPECT_EQ(MSGETNAMEDRESOURCE(kResPicture, nullptr), 0);
 }
 
 TEST_F(ResourceSearch, ResourceFileKeepsItsFileInTheListWhileItLives) {
@@ -144,7 +143,7 @@ TEST_F(ResourceSearch, ResourceFileKeepsItsFileInTheListWhileItLives) {
         ResourceFile rf(path.c_str());
         EXPECT_NE(rf.hResFile, 0);
         EXPECT_EQ(ResCount, 1);
-        EXPECT_EQ(Get(kPic, 2), "A2");
+        EXPECT_EQ(Get(kResPicture, 2), "A2");
         EXPECT_EQ(rf.Open((dir_ + "/missing.res").c_str()), 0);
         EXPECT_EQ(ResCount, 0);
         EXPECT_EQ(rf.Open(path.c_str()), 1);

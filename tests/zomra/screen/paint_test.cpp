@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/display/display.h"
+#include "platform/user/wmhost.h"
 #include "wintest.h"
 #include "zomra/color.h"
 #include "zomra/port.h"

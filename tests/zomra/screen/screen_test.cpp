@@ -7,8 +7,9 @@
 
 #include "ms/msmem.h"
 #include "ms/mswin.h"
-#include "platform/display/inputsource.h"
+#include "platform/kernel/clock.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/wmhost.h"
 #include "wintest.h"
 #include "zomra/color.h"
 #include "zomra/eventwin.h"
@@ -475,12 +476,29 @@ TEST_F(ScreenTest, WaitingForAReleaseBehindOtherMessagesWaitsToo) {
     PostMessage(hWnd, WM_USER + 7, 0, 0);
     TimedRelease release{hWnd, platform::ClockNowMs() + 50};
     const platform::ClockDueSource source = {TimedRelease::NextDue, TimedRelease::Fire, &release};
-    platform::SetDisplayInputSource(&source);
+    platform::ClockAddDueSource(&source);
     EXPECT_EQ(s->LButtonPressed(1, 1, 1), 1);
-    platform::SetDisplayInputSource(nullptr);
+    platform::ClockRemoveDueSource(&source);
     EXPECT_GE(platform::ClockNowMs(), 50u);
     MSG msg;
     EXPECT_TRUE(PeekMessage(&msg, hWnd, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+}
+
+TEST_F(ScreenTest, WaitingWithoutRemovingWaitsAndLeavesTheReleaseQueued) {
+    auto s = Open(SWS_DEFAULT, 10, 10, 200, 100);
+    s->Show();
+    Pump();
+    HWND hWnd = s->MSScreen()->hWnd;
+    wintest::Button(hWnd, 30, 30, true);
+    const uint32_t start = platform::ClockNowMs();
+    TimedRelease release{hWnd, start + 50};
+    const platform::ClockDueSource source = {TimedRelease::NextDue, TimedRelease::Fire, &release};
+    platform::ClockAddDueSource(&source);
+    EXPECT_EQ(s->LButtonPressed(1, 0, 1), 1);
+    platform::ClockRemoveDueSource(&source);
+    EXPECT_GE(platform::ClockNowMs(), start + 50);
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE));
 }
 
 TEST_F(ScreenTest, ModifierTest) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ms/msinit.h"
+#include "ms/mswing.h"
 
 namespace {
 

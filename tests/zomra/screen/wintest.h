@@ -6,6 +6,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
+#include "platform/user/wmhost.h"
 
 namespace wintest {
 

@@ -365,6 +365,17 @@ TEST_F(SpriteTest, MergedSpritesDrawLikeBothDrawnInTurn) {
         for (int r = 0; r < merged.RealHeight(); r++)
             at += 4 + GetPCInt(PeekInt(merged.pData + at + 2));
         EXPECT_EQ(at + 4, BLOCKSIZE(merged.hData));
+
+        // Into an empty sprite the offset moves the copy once, as it moves it in a merge.
+        Sprite alone;
+        top.SetHotSpot(1, -2);
+        top.CopyTo(alone, o.x, o.y);
+        want.FillColor(kBackground);
+        got.FillColor(kBackground);
+        top.Draw(want, 10 + o.x, 10 + o.y);
+        alone.Draw(got, 10, 10);
+        top.SetHotSpot(0, 0);
+        EXPECT_EQ(Difference(ImageOf(want), ImageOf(got), 60), "");
     }
 }
 

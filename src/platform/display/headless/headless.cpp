@@ -1,7 +1,7 @@
 // The headless display: top-level windows live in memory only, input comes from a session script.
 //
-// Implements: waiting for the script's next command or a timeout on either clock, Wake from any
-//   thread, ending a wait that nothing can ever end.
+// Implements: waiting for the clock's next due time (a script's command, a timer) or a timeout
+//   on either clock, Wake from any thread, ending a wait that nothing can ever end.
 // Not (by design): host windows, titles, icons, host input, presenting (the window manager owns
 //   the surfaces; screenshots read them through the hardware palette).
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
 #include "platform/kernel/clock.h"
 
 namespace platform {
@@ -34,9 +33,9 @@ class HeadlessDisplay : public Display {
         const uint64_t kNever = UINT64_MAX;
         uint32_t now = ClockNowMs();
         uint64_t until = timeoutMs == UINT32_MAX ? kNever : uint64_t(now) + timeoutMs;
-        uint32_t due = DisplayInputNextDue();
+        uint32_t due = ClockNextDue();
         if (due != UINT32_MAX) until = std::min<uint64_t>(until, std::max(due, now));
-        if (until == kNever) NothingCanArrive();
+        if (until == kNever && !ClockHostWakerHeld()) NothingCanArrive();
         until = std::min<uint64_t>(until, UINT32_MAX - 1);
         if (ClockIsVirtual()) {
             ClockWaitUntil(uint32_t(until));
@@ -46,7 +45,7 @@ class HeadlessDisplay : public Display {
                              [this] { return woken_; });
             woken_ = false;
         }
-        DisplayInputFireDue();
+        ClockFireDue();
     }
 
     void Wake() override {
@@ -63,8 +62,9 @@ class HeadlessDisplay : public Display {
         return was;
     }
 
-    // No person sits at a headless display: a wait without a timeout and without a script command
-    // to come would last for ever, so the session ends with a status a test can tell apart.
+    // No person sits at a headless display: a wait without a timeout, without a script command to
+    // come and without a host thread that will post would last for ever, so the session ends with
+    // a status a test can tell apart.
     [[noreturn]] static void NothingCanArrive() {
         fprintf(stderr,
                 "headless display: the program waits for input, but none can ever arrive\n");

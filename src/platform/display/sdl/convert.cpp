@@ -1,22 +1,18 @@
 // The 8-bit to 32-bit conversion behind every present. It runs over the whole window whenever the
-// palette animates, so its inner loops are written for speed: eight indices per load, and for large
-// blocks a table of index pairs that halves the look-ups and follows a few moved entries cheaply.
+// palette animates or a frame changes everywhere, so it is written for speed on any frame and
+// with cold caches: its only table is the 1 KB colour map (a larger one costs more in misses than
+// it saves). Where the processor has 64-byte byte permutes, 64 indices are looked up in a few
+// instructions; elsewhere four pixels are stored at once.
 #include "platform/display/sdl/convert.h"
 
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
+#ifdef __x86_64__
+#include <immintrin.h>
 #endif
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel pairs are laid out little-endian");
 
 namespace platform {
 
 namespace {
-
-// The pair table costs about a third of a whole-window present to build, so small blocks do
-// without.
-const int kPairMinPixels = 64 * 1024;
 
 void ConvertRow(const uint8_t* src, uint32_t* dst, int w, const uint32_t* map) {
     int x = 0;
@@ -40,30 +36,6 @@ void ConvertRow(const uint8_t* src, uint32_t* dst, int w, const uint32_t* map) {
         dst[x] = map[src[x]];
 }
 
-void ConvertRowPairs(const uint8_t* src, uint32_t* dst, int w, const uint64_t* pairs,
-                     const uint32_t* map) {
-    int x = 0;
-    for (; x + 8 <= w; x += 8) {
-        uint64_t v;
-        memcpy(&v, src + x, 8);
-        uint64_t p0 = pairs[v & 0xFFFF], p1 = pairs[(v >> 16) & 0xFFFF];
-        uint64_t p2 = pairs[(v >> 32) & 0xFFFF], p3 = pairs[v >> 48];
-#ifdef __SSE2__
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
-                         _mm_set_epi64x(int64_t(p1), int64_t(p0)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4),
-                         _mm_set_epi64x(int64_t(p3), int64_t(p2)));
-#else
-        memcpy(dst + x, &p0, 8);
-        memcpy(dst + x + 2, &p1, 8);
-        memcpy(dst + x + 4, &p2, 8);
-        memcpy(dst + x + 6, &p3, 8);
-#endif
-    }
-    for (; x < w; x++)
-        dst[x] = map[src[x]];
-}
-
 void ConvertRowScaled(const uint8_t* src, uint32_t* dst, int w, const uint32_t* map, int scale) {
     if (scale == 2) {
         for (int x = 0; x < w; x++) {
@@ -80,52 +52,98 @@ void ConvertRowScaled(const uint8_t* src, uint32_t* dst, int w, const uint32_t* 
     }
 }
 
-} // namespace
+#ifdef __x86_64__
+#define ZOMRA_PERMUTE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
-void IndexedConverter::SetMap(const uint32_t fresh[256], uint32_t version, uint32_t layout) {
-    // Palette animation moves a few entries at a time: the pair table then only needs the rows
-    // and columns of those entries, far less than building it anew.
-    const int kPatchMax = 16;
-    int changed[256];
-    int n = 0;
-    for (int i = 0; i < 256; i++)
-        if (fresh[i] != pixel_[i]) changed[n++] = i;
-    memcpy(pixel_, fresh, sizeof pixel_);
-    pairsCurrent_ = pairsCurrent_ && layout == layout_ && n <= kPatchMax;
-    version_ = version;
-    layout_ = layout;
-    if (!pairsCurrent_) return;
-    for (int k = 0; k < n; k++) {
-        int c = changed[k];
-        uint64_t high = uint64_t(pixel_[c]) << 32;
-        for (int i = 0; i < 256; i++) {
-            pairs_[size_t(c) << 8 | i] = high | pixel_[i];
-            pairs_[size_t(i) << 8 | c] = uint64_t(pixel_[i]) << 32 | pixel_[c];
-        }
+// Blocks narrower than one vector keep the plain loop: loading the planes would cost more.
+const int kVectorMinWidth = 64;
+
+bool HasBytePermutes() {
+    static const bool has =
+        __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
+// Picks 128-bit lanes of two vectors, in the zero-masked form: GCC 12 warns about the undefined
+// source of the plain one.
+template <int kPick> ZOMRA_PERMUTE_TARGET inline __m512i Lanes(__m512i a, __m512i b) {
+    return _mm512_maskz_shuffle_i64x2(0xFF, a, b, kPick);
+}
+
+// 64 indices: each plane's byte from two 128-byte permutes chosen by the index's top bit, then
+// the four planes interleaved into pixels. Only the pixels of `mask` (one bit per index) are
+// stored.
+ZOMRA_PERMUTE_TARGET inline void Convert64(const __m512i (&plane)[4][4], __m512i idx, uint32_t* dst,
+                                           __mmask64 mask) {
+    __mmask64 high = _mm512_movepi8_mask(idx);
+    __m512i b[4];
+    for (int k = 0; k < 4; k++) {
+        __m512i lo = _mm512_permutex2var_epi8(plane[k][0], idx, plane[k][1]);
+        __m512i hi = _mm512_permutex2var_epi8(plane[k][2], idx, plane[k][3]);
+        b[k] = _mm512_mask_blend_epi8(high, lo, hi);
+    }
+    // Unpacking works within 128-bit lanes: q0 ... q3 hold pixels 0-3, 4-7, 8-11, 12-15 of each
+    // lane, and the lanes are then transposed into four runs of 16 pixels.
+    __m512i lo01 = _mm512_unpacklo_epi8(b[0], b[1]), hi01 = _mm512_unpackhi_epi8(b[0], b[1]);
+    __m512i lo23 = _mm512_unpacklo_epi8(b[2], b[3]), hi23 = _mm512_unpackhi_epi8(b[2], b[3]);
+    __m512i q0 = _mm512_unpacklo_epi16(lo01, lo23), q1 = _mm512_unpackhi_epi16(lo01, lo23);
+    __m512i q2 = _mm512_unpacklo_epi16(hi01, hi23), q3 = _mm512_unpackhi_epi16(hi01, hi23);
+    __m512i a = Lanes<0x44>(q0, q1), c = Lanes<0x44>(q2, q3);
+    __m512i e = Lanes<0xEE>(q0, q1), g = Lanes<0xEE>(q2, q3);
+    const __m512i out[4] = {Lanes<0x88>(a, c), Lanes<0xDD>(a, c), Lanes<0x88>(e, g),
+                            Lanes<0xDD>(e, g)};
+    if (mask == ~uint64_t(0)) {
+        for (int k = 0; k < 4; k++)
+            _mm512_storeu_si512(dst + 16 * k, out[k]);
+    } else {
+        for (int k = 0; k < 4; k++)
+            _mm512_mask_storeu_epi32(dst + 16 * k, __mmask16(mask >> (16 * k)), out[k]);
     }
 }
 
-void IndexedConverter::BuildPairs() {
-    pairs_.resize(65536);
-    for (int hi = 0; hi < 256; hi++) {
-        uint64_t high = uint64_t(pixel_[hi]) << 32;
-        uint64_t* row = &pairs_[size_t(hi) << 8];
-        for (int lo = 0; lo < 256; lo++)
-            row[lo] = high | pixel_[lo];
+ZOMRA_PERMUTE_TARGET void ConvertBlockPermute(const uint8_t* src, int srcPitch, uint8_t* dst,
+                                              int dstPitch, int w, int h,
+                                              const uint8_t (&planes)[4][256]) {
+    __m512i plane[4][4];
+    for (int k = 0; k < 4; k++)
+        for (int j = 0; j < 4; j++)
+            plane[k][j] = _mm512_load_si512(&planes[k][64 * j]);
+    const int tail = w % 64;
+    const __mmask64 tailMask = tail ? ~uint64_t(0) >> (64 - tail) : 0;
+    for (int y = 0; y < h; y++, src += srcPitch, dst += dstPitch) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(dst);
+        int x = 0;
+        for (; x + 64 <= w; x += 64)
+            Convert64(plane, _mm512_loadu_si512(src + x), out + x, ~uint64_t(0));
+        if (tail) Convert64(plane, _mm512_maskz_loadu_epi8(tailMask, src + x), out + x, tailMask);
     }
-    pairsCurrent_ = true;
+}
+#endif
+
+} // namespace
+
+void IndexedConverter::SetMap(const uint32_t fresh[256], uint32_t version, uint32_t layout) {
+    memcpy(pixel_, fresh, sizeof pixel_);
+    for (int i = 0; i < 256; i++)
+        for (int k = 0; k < 4; k++)
+            planes_[k][i] = uint8_t(fresh[i] >> (8 * k));
+    version_ = version;
+    layout_ = layout;
 }
 
 void IndexedConverter::Convert(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w,
                                int h, int scale) {
-    if (scale == 1 && !pairsCurrent_ && w * h >= kPairMinPixels) BuildPairs();
+#ifdef __x86_64__
+    if (scale == 1 && w >= kVectorMinWidth && HasBytePermutes()) {
+        ConvertBlockPermute(src, srcPitch, dst, dstPitch, w, h, planes_);
+        return;
+    }
+#endif
     for (int y = 0; y < h; y++) {
         uint8_t* row = dst + size_t(y) * scale * dstPitch;
         uint32_t* out = reinterpret_cast<uint32_t*>(row);
         if (scale != 1)
             ConvertRowScaled(src, out, w, pixel_, scale);
-        else if (pairsCurrent_)
-            ConvertRowPairs(src, out, w, pairs_.data(), pixel_);
         else
             ConvertRow(src, out, w, pixel_);
         for (int k = 1; k < scale; k++)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/display/display.h"
 
@@ -30,14 +29,13 @@ class IndexedConverter {
 
   private:
     void SetMap(const uint32_t fresh[256], uint32_t version, uint32_t layout);
-    void BuildPairs();
 
     uint32_t pixel_[256] = {};
+    // The same map as four planes of 256 bytes (byte k of every pixel in plane k), for the byte
+    // permutes of the vector path.
+    alignas(64) uint8_t planes_[4][256] = {};
     uint32_t version_ = 0; // palette version the map was built from; 0: never built
     uint32_t layout_ = 0;
-    // Two host pixels per pair of indices (first index in the low byte), for large presents.
-    std::vector<uint64_t> pairs_;
-    bool pairsCurrent_ = false;
 };
 
 } // namespace platform

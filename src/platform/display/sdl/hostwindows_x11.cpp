@@ -3,7 +3,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <cstdio>
 #include <strings.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -54,7 +56,17 @@ struct Connection {
     }
 };
 
+[[noreturn]] int LostConnection(Display* dpy) {
+    fprintf(stderr, "the connection to the X display %s was lost\n", dpy ? DisplayString(dpy) : "");
+    fflush(nullptr);
+    _exit(1);
+}
+
 } // namespace
+
+void EndOnLostX11Connection() {
+    XSetIOErrorHandler(LostConnection);
+}
 
 bool FindX11WindowByClass(const char* className, uint32_t* hostId) {
     Connection c;

@@ -4,8 +4,9 @@
 //   activation), presenting through the hardware palette 1:1 or at ZOMRA_SCALE, re-presenting on
 //   palette changes and exposure, mouse and keyboard input, client-drag and client-size hit areas
 //   (WM_NCHITTEST), waiting with Wake and the script's due times, other programs' windows on X11.
-// Not yet: moves and resizes made by the host are not reported to the window manager (the window
-//   keeps its own idea of its position), mouse wheel, cursor shapes, text input through an IME.
+//   The host screen's size and work area as the platform's screen, moves made by the host.
+// Not yet: resizes made by the host are not reported to the window manager, mouse wheel, cursor
+//   shapes, text input through an IME.
 #include <SDL.h>
 #include <algorithm>
 #include <climits>
@@ -13,15 +14,16 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "platform/display/backend.h"
-#include "platform/display/inputsource.h"
 #include "platform/display/sdl/convert.h"
 #include "platform/display/sdl/hostwindows.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
+#include "platform/user/wmhost.h"
 
 namespace platform {
 
@@ -149,7 +151,8 @@ struct Icon {
 
 class SdlDisplay : public Display {
   public:
-    SdlDisplay(int scale, uint32_t wakeEvent) : scale_(scale), wakeEvent_(wakeEvent) {}
+    SdlDisplay(int scale, uint32_t wakeEvent, std::string session)
+        : scale_(scale), wakeEvent_(wakeEvent), session_(std::move(session)) {}
     ~SdlDisplay() override {
         for (auto& [hwnd, w] : windows_)
             if (w.window) SDL_DestroyWindow(w.window);
@@ -161,6 +164,20 @@ class SdlDisplay : public Display {
     const char* Name() const override { return "sdl"; }
     uint32_t Caps() const override {
         return DISPLAY_HOST_WINDOWS | DISPLAY_HOST_DECOR | DISPLAY_REAL_INPUT;
+    }
+    std::string Session() const override { return session_; }
+
+    bool HostScreen(RECT* screen, RECT* work) const override {
+        SDL_Rect all, usable;
+        if (SDL_GetDisplayBounds(0, &all) != 0) return false;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = all;
+        auto platformRect = [this](const SDL_Rect& r) {
+            return RECT{int16_t(r.x / scale_), int16_t(r.y / scale_), int16_t((r.x + r.w) / scale_),
+                        int16_t((r.y + r.h) / scale_)};
+        };
+        *screen = platformRect(all);
+        *work = platformRect(usable);
+        return true;
     }
 
     void ShowWindow(const HostWindowDesc& desc) override {
@@ -214,13 +231,11 @@ class SdlDisplay : public Display {
         if (HostWindow* w = Find(hwnd)) ApplyIcon(hwnd, *w);
     }
 
-    // The window manager minimises or restores by itself: the host follows, and the host's own
-    // event about it is not echoed back.
+    // A minimise is only a request: the window counts as minimised once the host reports it,
+    // because tiling window managers (or none at all) ignore it. A restore is carried out by
+    // the window manager at once, and the host's own event about it is not echoed back.
     void Minimize(HWND hwnd) override {
-        if (HostWindow* w = Find(hwnd)) {
-            w->minimized = true;
-            SDL_MinimizeWindow(w->window);
-        }
+        if (HostWindow* w = Find(hwnd)) SDL_MinimizeWindow(w->window);
     }
     void Restore(HWND hwnd) override {
         if (HostWindow* w = Find(hwnd)) {
@@ -294,7 +309,7 @@ class SdlDisplay : public Display {
         const uint64_t kNever = UINT64_MAX;
         uint32_t now = ClockNowMs();
         uint64_t until = timeoutMs == UINT32_MAX ? kNever : uint64_t(now) + timeoutMs;
-        uint32_t due = DisplayInputNextDue();
+        uint32_t due = ClockNextDue();
         if (due != UINT32_MAX) until = std::min<uint64_t>(until, std::max(due, now));
         if (until != kNever && ClockIsVirtual()) {
             // Virtual time only moves while nothing is waiting, so it jumps instead of sleeping.
@@ -306,7 +321,7 @@ class SdlDisplay : public Display {
                     : SDL_WaitEventTimeout(&ev, int(std::min<uint64_t>(until - now, INT_MAX)));
             if (got) Handle(ev);
         }
-        DisplayInputFireDue();
+        ClockFireDue();
         PollInput();
     }
 
@@ -436,6 +451,13 @@ class SdlDisplay : public Display {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             HostActivated(hwnd);
             break;
+        case SDL_WINDOWEVENT_MOVED:
+            // Known first, so that the window manager's answer does not move the host window.
+            if (w->minimized) break;
+            w->desc.x = ev.data1 / scale_;
+            w->desc.y = ev.data2 / scale_;
+            HostMoved(hwnd, w->desc.x, w->desc.y);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             HostExposed(hwnd);
@@ -447,6 +469,7 @@ class SdlDisplay : public Display {
 
     int scale_;
     uint32_t wakeEvent_;
+    std::string session_;
     std::map<HWND, HostWindow> windows_; // shown windows
     std::map<HWND, Icon> icons_;
     IndexedConverter converter_;
@@ -454,22 +477,57 @@ class SdlDisplay : public Display {
     std::vector<uint8_t> scratch_;
 };
 
+// The session of a desktop driver: X11's display without its screen number, or Wayland's socket.
+// Another driver counts only when it was asked for by name (SDL_VIDEODRIVER); SDL would otherwise
+// fall back to drawing off-screen where no desktop answers, and nobody would see the windows.
+bool DesktopSession(const char* driver, std::string* session) {
+    std::string name = driver ? driver : "";
+    if (name == "x11" || name == "wayland") {
+        const char* value = getenv(name == "x11" ? "DISPLAY" : "WAYLAND_DISPLAY");
+        std::string where = value ? value : "";
+        size_t colon = where.rfind(':');
+        if (name == "x11" && colon != std::string::npos) {
+            size_t dot = where.find('.', colon);
+            if (dot != std::string::npos) where.resize(dot);
+        }
+        *session = name + where;
+        return true;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked && strcasecmp(asked, name.c_str()) == 0) {
+        *session = name;
+        return true;
+    }
+    fprintf(stderr, "sdl display: no desktop answers (SDL offers only its %s driver)\n",
+            name.c_str());
+    return false;
+}
+
 Display* CreateSdl() {
     // Ctrl+C must still end the program: SDL would turn it into a quit event nobody asks for.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The first click on an inactive window is a click, as on the platform.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Window surfaces in plain memory: the accelerated framebuffer loads a GL driver with its
+    // threads and tens of megabytes for what is a copy of 8-bit pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "sdl display: %s\n", SDL_GetError());
         return nullptr;
     }
+    std::string session;
+    if (!DesktopSession(SDL_GetCurrentVideoDriver(), &session)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (session.compare(0, 3, "x11") == 0) EndOnLostX11Connection();
     Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent == Uint32(-1)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_StopTextInput();
-    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent);
+    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent, session);
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+// The machine layer's pseudo-random generator: one 32-bit seed, 1 at program start.
+#pragma once
+
+#include "global/basetype.h"
+
+// Advances the seed and answers its high 16 bits.
+UInt MSRANDOMWORD();
+void MSRANDOMSEED(ULong seed);
+ULong MSRANDOMGETSEED();

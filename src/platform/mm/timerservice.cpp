@@ -1,0 +1,14 @@
+// The services the timer module takes from the program that loads it.
+#include "platform/mm/timerservice.h"
+
+#include "platform/user/user.h"
+
+namespace {
+
+const ZomraTimerServices kServices = {PostMessage};
+
+} // namespace
+
+extern "C" const ZomraTimerServices* ZomraGetTimerServices() {
+    return &kServices;
+}

@@ -1,0 +1,192 @@
+// The FFmpeg side of video playback: demuxing, decoding and colour conversion of one file's
+// video stream, always one frame ahead so that the next frame's time is known.
+#include "platform/mm/videofile.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace platform {
+
+struct VideoFile::Impl {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* sws = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* decoded = nullptr;
+    AVFrame* ahead = nullptr; // the next frame, decoded but not shown
+    bool haveAhead = false;
+    bool ended = false;
+    int stream = -1;
+    AVRational timeBase{1, 1000};
+    int64_t startPts = 0;
+    std::vector<uint8_t> rgb;
+    int stride = 0;
+    uint32_t frameMs = 0;
+    bool haveFrame = false;
+    uint32_t durationMs = 0;
+
+    ~Impl() {
+        sws_freeContext(sws);
+        av_frame_free(&decoded);
+        av_frame_free(&ahead);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    uint32_t MsOf(const AVFrame* f) const {
+        int64_t pts = f->best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE) pts = startPts;
+        int64_t ms = av_rescale_q(pts - startPts, timeBase, AVRational{1, 1000});
+        return ms < 0 ? 0 : uint32_t(ms);
+    }
+
+    // Decodes the next frame into `ahead`; false at the end of the stream or on an error.
+    bool DecodeAhead() {
+        haveAhead = false;
+        for (;;) {
+            int r = avcodec_receive_frame(codec, ahead);
+            if (r == 0) {
+                haveAhead = true;
+                return true;
+            }
+            if (r != AVERROR(EAGAIN) || ended) return false;
+            for (;;) {
+                r = av_read_frame(format, packet);
+                if (r < 0) {
+                    ended = true;
+                    avcodec_send_packet(codec, nullptr);
+                    break;
+                }
+                if (packet->stream_index == stream) {
+                    int s = avcodec_send_packet(codec, packet);
+                    av_packet_unref(packet);
+                    if (s < 0 && s != AVERROR(EAGAIN)) return false;
+                    break;
+                }
+                av_packet_unref(packet);
+            }
+        }
+    }
+
+    bool Convert(const AVFrame* f) {
+        sws = sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), codec->width,
+                                   codec->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr,
+                                   nullptr);
+        if (!sws) return false;
+        uint8_t* dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {stride, 0, 0, 0};
+        sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+        return true;
+    }
+
+    // Takes `ahead` as the shown frame and decodes the one after it.
+    bool Advance() {
+        if (!haveAhead) return false;
+        std::swap(decoded, ahead);
+        frameMs = MsOf(decoded);
+        haveFrame = Convert(decoded);
+        DecodeAhead();
+        return haveFrame;
+    }
+
+    bool Rewind() {
+        if (av_seek_frame(format, stream, startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+        avcodec_flush_buffers(codec);
+        ended = false;
+        haveFrame = false;
+        return DecodeAhead() && Advance();
+    }
+};
+
+VideoFile::VideoFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+VideoFile::~VideoFile() = default;
+
+std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string* error) {
+    std::string sink;
+    if (!error) error = &sink;
+    av_log_set_level(AV_LOG_QUIET);
+    auto m = std::make_unique<Impl>();
+    if (avformat_open_input(&m->format, path.c_str(), nullptr, nullptr) < 0) {
+        *error = "not a media file";
+        return nullptr;
+    }
+    if (avformat_find_stream_info(m->format, nullptr) < 0) {
+        *error = "no stream information";
+        return nullptr;
+    }
+    const AVCodec* dec = nullptr;
+    m->stream = av_find_best_stream(m->format, AVMEDIA_TYPE_VIDEO, -1, -1, &dec, 0);
+    if (m->stream < 0 || !dec) {
+        *error = "no video stream that can be decoded";
+        return nullptr;
+    }
+    AVStream* st = m->format->streams[m->stream];
+    m->codec = avcodec_alloc_context3(dec);
+    if (!m->codec || avcodec_parameters_to_context(m->codec, st->codecpar) < 0 ||
+        avcodec_open2(m->codec, dec, nullptr) < 0) {
+        *error = "the video stream's decoder cannot start";
+        return nullptr;
+    }
+    if (m->codec->width <= 0 || m->codec->height <= 0 || m->codec->width > 8192 ||
+        m->codec->height > 8192) {
+        *error = "a frame size the player cannot show";
+        return nullptr;
+    }
+    m->timeBase = st->time_base;
+    m->startPts = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    m->packet = av_packet_alloc();
+    m->decoded = av_frame_alloc();
+    m->ahead = av_frame_alloc();
+    m->stride = (m->codec->width * 3 + 3) & ~3;
+    m->rgb.assign(size_t(m->stride) * m->codec->height, 0);
+    if (!m->DecodeAhead() || !m->Advance()) {
+        *error = "the first frame cannot be decoded";
+        return nullptr;
+    }
+    int64_t duration = 0;
+    if (st->duration != AV_NOPTS_VALUE)
+        duration = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
+    else if (m->format->duration != AV_NOPTS_VALUE)
+        duration = m->format->duration / (AV_TIME_BASE / 1000);
+    m->durationMs = uint32_t(std::max<int64_t>(duration, 0));
+    return std::unique_ptr<VideoFile>(new VideoFile(std::move(m)));
+}
+
+int VideoFile::Width() const {
+    return impl_->codec->width;
+}
+int VideoFile::Height() const {
+    return impl_->codec->height;
+}
+uint32_t VideoFile::DurationMs() const {
+    return impl_->durationMs;
+}
+
+bool VideoFile::FrameAt(uint32_t ms) {
+    Impl& m = *impl_;
+    if (!m.haveFrame || ms < m.frameMs)
+        if (!m.Rewind()) return false;
+    while (m.haveAhead && m.MsOf(m.ahead) <= ms)
+        if (!m.Advance()) return false;
+    return m.haveFrame;
+}
+
+uint32_t VideoFile::NextFrameMs() const {
+    return impl_->haveAhead ? impl_->MsOf(impl_->ahead) : UINT32_MAX;
+}
+uint32_t VideoFile::FrameMs() const {
+    return impl_->frameMs;
+}
+const uint8_t* VideoFile::Pixels() const {
+    return impl_->rgb.data();
+}
+int VideoFile::Stride() const {
+    return impl_->stride;
+}
+
+} // namespace platform

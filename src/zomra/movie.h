@@ -1,0 +1,38 @@
+// MovieWin: an event window that plays a video file in its client area and says when the video
+// has played to its end.
+#pragma once
+
+#include "global/basetype.h"
+#include "ms/msmovie.h"
+#include "zomra/eventwin.h"
+
+class MovieWin : public EventWin {
+  public:
+    MovieWin();
+    // A loaded video is shut down and released with its window.
+    ~MovieWin();
+
+    void Init(const char* title, short style, short x, short y, short w, short h);
+    void Init(const char* title, short style, short x, short y, short w, short h, Screen& parent);
+
+    // 1 when the video was opened. A video loaded before stays open.
+    UInt Load(char* filename);
+    void Play();
+    // Closes and releases the video; the window stays.
+    void Shutdown();
+    // Back to the first frame.
+    void Reset();
+    // The video's frame size; the rectangle is left as it is without a video.
+    void GetMovieRect(tagRECT* r);
+    void SetMovieEnded(void (*pf)()) { pfMovieEnded = pf; }
+    // Non-zero: the video realises its palette in the background (the default); 0: normally.
+    void SetColorMapMode(char mode);
+    struct MSMovie* MSMovie() {
+        return pMovie;
+    }
+    void MovieEnded();
+
+  private:
+    struct MSMovie* pMovie;
+    void (*pfMovieEnded)();
+};
