@@ -7,14 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "ms/msevtwin.h"
+#include "platform/mm/mmsystem.h"
 #include "zomra/init.h"
 #include "zomra/task.h"
 #include "zomra/timer.h"
@@ -28,12 +31,16 @@ using Steady = std::chrono::steady_clock;
     exit(1);
 }
 
+void Count(int, int);
+
 void SetUpLibrary() {
     static bool done = [] {
         setenv("ZOMRA_DISPLAY", "headless", 1);
         setenv("ZOMRA_MODULES", ZOMRA_BIN_DIR, 1);
-        // As a program starts: the window classes, and the queue of 64 messages.
+        // As a program starts: the window classes, and the queue of 64 messages. The timer table
+        // is made by the first timer, before anything is measured.
         APPINIT(1, 0);
+        RESETTIMER(SETTIMER(Count, 1000, -1));
         return true;
     }();
     (void)done;
@@ -162,6 +169,38 @@ void BM_MrTimerCpu16x5ms(benchmark::State& state) {
 }
 BENCHMARK(BM_MrTimerCpu16x5ms)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Where the lateness comes from: the same periods stamped on the timer thread itself, before
+// any message reaches the program's thread.
+std::vector<Steady::time_point> gThreadAt;
+std::atomic<size_t> gThreadCalls{0};
+
+void StampOnThread(UINT, UINT, DWORD_PTR, DWORD, DWORD) {
+    size_t i = gThreadCalls.load();
+    if (i < gThreadAt.size()) gThreadAt[i] = Steady::now();
+    gThreadCalls = i + 1;
+}
+
+void WaitForCalls(const std::atomic<size_t>& calls, size_t n) {
+    while (calls.load() < n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+void BM_MmTimerThreadLateness(benchmark::State& state) {
+    const int period = int(state.range(0));
+    const size_t n = size_t(Periods(period));
+    for (auto _ : state) {
+        gThreadAt.assign(n, Steady::time_point());
+        gThreadCalls = 0;
+        Steady::time_point start = Steady::now();
+        UINT id = timeSetEvent(UINT(period), 5, StampOnThread, 0, TIME_PERIODIC);
+        if (!id) Fail("timeSetEvent refused the timer");
+        WaitForCalls(gThreadCalls, n);
+        if (timeKillEvent(id) != TIMERR_NOERROR) Fail("timeKillEvent failed");
+        Report(state, start, gThreadAt, period);
+    }
+}
+BENCHMARK(BM_MmTimerThreadLateness)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // ---- the anchor: SDL timers whose callbacks post to SDL's event queue -------------------------
 
 Uint32 gSdlEvent = 0;
@@ -170,6 +209,16 @@ Uint32 PushTick(Uint32 interval, void*) {
     SDL_Event ev = {};
     ev.type = gSdlEvent;
     if (SDL_PushEvent(&ev) != 1) Fail("SDL_PushEvent failed");
+    return interval;
+}
+
+std::vector<Steady::time_point> gSdlThreadAt;
+std::atomic<size_t> gSdlThreadCalls{0};
+
+Uint32 StampOnSdlThread(Uint32 interval, void*) {
+    size_t i = gSdlThreadCalls.load();
+    if (i < gSdlThreadAt.size()) gSdlThreadAt[i] = Steady::now();
+    gSdlThreadCalls = i + 1;
     return interval;
 }
 
@@ -204,6 +253,23 @@ void BM_SdlTimerLateness(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SdlTimerLateness)->Arg(16)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SdlTimerThreadLateness(benchmark::State& state) {
+    SetUpSdl();
+    const int period = int(state.range(0));
+    const size_t n = size_t(Periods(period));
+    for (auto _ : state) {
+        gSdlThreadAt.assign(n, Steady::time_point());
+        gSdlThreadCalls = 0;
+        Steady::time_point start = Steady::now();
+        SDL_TimerID id = SDL_AddTimer(Uint32(period), StampOnSdlThread, nullptr);
+        if (!id) Fail(SDL_GetError());
+        WaitForCalls(gSdlThreadCalls, n);
+        if (!SDL_RemoveTimer(id)) Fail("SDL_RemoveTimer failed");
+        Report(state, start, gSdlThreadAt, period);
+    }
+}
+BENCHMARK(BM_SdlTimerThreadLateness)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SdlTimerCpu16x5ms(benchmark::State& state) {
     SetUpSdl();

@@ -49,8 +49,11 @@ const int kTile = 32;
 // The credits' entries in showing order: role, name, portrait and slot.
 const char POSITION[6][25] = {"Producer",   "Lead Programmer", "Programmer",
                               "Programmer", "Programmer",      "Programmer"};
-const char NAMES[6][25] = {"Marta Ellison",   "Daniel Okafor",    "Ruth Castellanos",
-                           "Tomas Lindqvist", "Helen Vandermeer", "Samuel Achterberg"};
+// Each name fits the portrait beside it (PEOPLE[Choices[i]]): the bearded man, the man with
+// curls and glasses, the fair man with round glasses, the woman with long hair, the woman with
+// her hair in a bun, the red-bearded man.
+const char NAMES[6][25] = {"Tomas Lindqvist",  "Daniel Okafor",    "Peter Ellison",
+                           "Ruth Castellanos", "Helen Vandermeer", "Samuel Achterberg"};
 const Int Choices[6] = {0, 2, 6, 5, 7, 10};
 const Int Ord[6] = {0, 3, 1, 4, 2, 5};
 

@@ -16,6 +16,8 @@ struct PicResInfo {
     UChar Data[2]; // the palette (3 bytes per colour), then the image data
 };
 constexpr size_t kPicHeaderSize = 6;
+// The largest width or height of a picture: a port's sides are signed 16-bit sizes.
+constexpr unsigned kPicMaxSide = 0x7FFF;
 
 // Why PICDECOMPRESSASM stopped.
 enum PicResult {

@@ -34,7 +34,7 @@ SResult GRPort::LoadPicture(short PicID, short Paloffset, short numColors, CTabl
         w = GetMacInt(pInfo->Width);
         h = GetMacInt(pInfo->Height);
     }
-    if (!pRes || size < dataStart || dataStart == 0 || w > 0x7FFF || h > 0x7FFF) {
+    if (!pRes || size < dataStart || dataStart == 0 || w > kPicMaxSide || h > kPicMaxSide) {
         GUI.Log("Error: Picture resource is damaged - ", long(PicID));
         REPORTERROR(ERR_BADPICFORMAT);
         UnlockRes(hRes);

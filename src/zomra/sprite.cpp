@@ -269,7 +269,7 @@ int StretchScaleMult(int val, int tabOff, int roundup, int num, int den, const I
 
 Sprite::Sprite()
     : grossRect{0, 0, 0, 0}, realRect{0, 0, 0, 0}, hotX(0), hotY(0), scaleNum(1), scaleDen(1),
-      seeThru(0), hData(0), pData(nullptr), hRuns(0), pRuns(nullptr), runsKey(-1) {}
+      seeThru(0), hData(0), pData(nullptr), hRuns(0), pRuns(nullptr), runsKey(-1), runsFrom(0) {}
 
 Sprite::~Sprite() {
     FreeData();
@@ -283,22 +283,30 @@ void Sprite::DropRuns() {
     hRuns = 0;
     pRuns = nullptr;
     runsKey = -1;
+    runsFrom = 0;
 }
 
-// Null when the runs cannot be had; drawing then blends every stored pixel instead.
+// Null when the runs cannot be had; drawing then blends every stored pixel instead. The runs
+// keep a copy of the block they were made from and are made again whenever the block differs:
+// a program may change the pixels through pData, and every drawing shows them as they are.
 const UChar* Sprite::RunsFor(int key) {
     if (key < 0 || !pData) return nullptr;
-    if (pRuns && runsKey == key) return pRuns;
+    const Long size = BLOCKSIZE(hData);
+    if (size <= 0) return nullptr;
+    if (pRuns && runsKey == key && runsFrom == size && std::memcmp(pRuns, pData, size_t(size)) == 0)
+        return pRuns + size;
     DropRuns();
-    hRuns = ALLOCATEHANDLE(MSSPRITERUNSSIZE(pData, RealHeight(), key) + kSprRunsPadding);
+    hRuns = ALLOCATEHANDLE(size + MSSPRITERUNSSIZE(pData, RealHeight(), key) + kSprRunsPadding);
     pRuns = hRuns ? static_cast<UChar*>(HDLLOCK(hRuns)) : nullptr;
     if (!pRuns) {
         DropRuns();
         return nullptr;
     }
-    MSBUILDSPRITERUNS(pData, RealHeight(), key, pRuns);
+    std::memcpy(pRuns, pData, size_t(size));
+    MSBUILDSPRITERUNS(pData, RealHeight(), key, pRuns + size);
     runsKey = Int(key);
-    return pRuns;
+    runsFrom = size;
+    return pRuns + size;
 }
 
 void Sprite::FreeData() {
@@ -564,7 +572,6 @@ template <typename F> void Sprite::ForEachRow(F visit) {
 }
 
 void Sprite::ChangeColor(unsigned char src, unsigned char dst) {
-    DropRuns();
     ForEachRow([&](UChar* px, int n) {
         for (int i = 0; i < n; i++)
             if (px[i] == src) px[i] = dst;
@@ -575,7 +582,6 @@ void Sprite::ChangeColor(unsigned char src, unsigned char dst) {
 void Sprite::Remap(unsigned char* pMap, int offset, int count) {
     if (!pMap || count <= 0) return;
     auto mapped = [&](int v) { return v >= offset && v - offset < count; };
-    DropRuns();
     ForEachRow([&](UChar* px, int n) {
         for (int i = 0; i < n; i++)
             if (mapped(px[i])) px[i] = pMap[px[i] - offset];

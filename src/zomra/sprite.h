@@ -142,11 +142,13 @@ class Sprite {
     UChar* pData;
 
   private:
-    // The opaque runs of the rows for transparent colour runsKey, made by the first drawing at
-    // 1:1 with that colour and dropped whenever the pixels change.
+    // The opaque runs of the rows for transparent colour runsKey, after a copy of the runsFrom
+    // bytes of the data block they were made from; drawing makes them again when the block
+    // holds other bytes.
     Handle hRuns;
     UChar* pRuns; // hRuns stays locked while it exists
     Int runsKey;
+    Long runsFrom;
     const UChar* RunsFor(int key);
     void DropRuns();
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "xwindows.h"
@@ -73,7 +74,8 @@ class OnXvfb : public testing::Test {
         // Xvfb picks a free display and tells its number through a descriptor.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        xvfb_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+        xvfb_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                       std::to_string(screenW_) + "x" + std::to_string(screenH_) + "x24",
                        "-nolisten", "tcp"},
                       {});
         close(fds[1]);
@@ -119,12 +121,19 @@ class OnXvfb : public testing::Test {
     std::string dir_;
     std::string display_;
     pid_t xvfb_ = -1;
+    int screenW_ = 1024, screenH_ = 768;
 };
 
 TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
     unsigned long window = 0;
     pid_t launcher = StartLauncher(&window);
     ASSERT_GT(launcher, 0);
+    if (Installed("xprop")) {
+        EXPECT_EQ(Shell("DISPLAY=" + display_ + " xprop -id " + std::to_string(window) +
+                        " _NET_WM_ICON | grep -q 'Icon (32 x 32)'"),
+                  0)
+            << "the host window has no icon";
+    }
 
     EXPECT_EQ(Shell(Xdotool("mousemove --window " + std::to_string(window) + " 40 40 click 1")), 0);
     EXPECT_EQ(Shell(Xdotool("windowfocus --sync " + std::to_string(window) + " key a Escape")), 0);
@@ -134,6 +143,45 @@ TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
     ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
     EXPECT_EQ(Finish(launcher, 20), 0);
 }
+
+// The launcher centres itself on the real screen, whatever its size.
+class OnScreenOfSize : public OnXvfb, public testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        screenW_ = GetParam().first;
+        screenH_ = GetParam().second;
+        OnXvfb::SetUp();
+    }
+};
+
+TEST_P(OnScreenOfSize, TheLauncherOpensInTheMiddle) {
+    unsigned long window = 0;
+    pid_t launcher = StartLauncher(&window);
+    ASSERT_GT(launcher, 0);
+    std::string geometry = dir_ + "/geometry";
+    ASSERT_EQ(
+        Shell(Xdotool("getwindowgeometry --shell " + std::to_string(window) + " > " + geometry)),
+        0);
+    int x = -1, y = -1, w = 0, h = 0;
+    FILE* f = fopen(geometry.c_str(), "r");
+    ASSERT_TRUE(f);
+    char line[64];
+    while (fgets(line, sizeof line, f)) {
+        sscanf(line, "X=%d", &x);
+        sscanf(line, "Y=%d", &y);
+        sscanf(line, "WIDTH=%d", &w);
+        sscanf(line, "HEIGHT=%d", &h);
+    }
+    fclose(f);
+    // The client area's centre; the caption above it moves it down by half its height.
+    EXPECT_NEAR(x + w / 2, screenW_ / 2, 2);
+    EXPECT_NEAR(y + h / 2, screenH_ / 2, 12);
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
+    EXPECT_EQ(Finish(launcher, 20), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnScreenOfSize,
+                         testing::Values(std::make_pair(1024, 768), std::make_pair(2560, 1440)));
 
 // The buttons' centres in the launcher's client area (the column right of the picture panel).
 const int kButtonX = 446, kInstallY = 52, kExitY = 392;
@@ -179,20 +227,21 @@ TEST_F(OnXvfb, RealClicksOnTheButtonsStartTheInstallerAndEndTheLauncher) {
 // After a program started, the launcher asked to be minimised. Where the window manager ignores
 // that (none at all, or a tiling one), the launcher must go on answering; where it minimises,
 // the launcher comes back when the window is activated.
-enum Manager { NO_MANAGER, IGNORING_MANAGER, OPENBOX };
+enum Manager { NO_MANAGER, IGNORING_MANAGER, OPENBOX, ICEWM };
 
 class UnderManagers : public OnXvfb, public testing::WithParamInterface<Manager> {};
 
 TEST_P(UnderManagers, TheLauncherStillAnswersAfterStartingAProgram) {
     std::unique_ptr<IgnoringWindowManager> ignoring;
-    pid_t openbox = -1;
+    pid_t manager = -1;
     if (GetParam() == IGNORING_MANAGER) {
         ignoring = std::make_unique<IgnoringWindowManager>(display_.c_str());
         ASSERT_TRUE(ignoring->Running());
-    } else if (GetParam() == OPENBOX) {
-        if (!Installed("openbox")) GTEST_SKIP() << "openbox is not installed";
-        openbox = Start({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
-        ASSERT_GT(openbox, 0);
+    } else if (GetParam() == OPENBOX || GetParam() == ICEWM) {
+        const char* program = GetParam() == OPENBOX ? "openbox" : "icewm";
+        if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
+        manager = Start({program}, {"DISPLAY=" + display_});
+        ASSERT_GT(manager, 0);
         usleep(1000000);
     }
     std::string record = dir_ + "/installer-ran";
@@ -218,8 +267,9 @@ TEST_P(UnderManagers, TheLauncherStillAnswersAfterStartingAProgram) {
     }
     EXPECT_TRUE(ran) << "Install Tavrel did not start INSTALL.EXE";
     usleep(500000);
-    if (GetParam() == OPENBOX) {
-        EXPECT_FALSE(IsMapped(display_.c_str(), window)) << "openbox did not minimise it";
+    if (manager > 0) {
+        EXPECT_FALSE(IsMapped(display_.c_str(), window))
+            << "the window manager did not minimise it";
         EXPECT_EQ(Shell(Xdotool("windowactivate --sync " + id)), 0);
         usleep(500000);
     }
@@ -228,20 +278,21 @@ TEST_P(UnderManagers, TheLauncherStillAnswersAfterStartingAProgram) {
                             std::to_string(kExitY) + " click 1")),
               0);
     int status = Finish(launcher, 20);
-    if (openbox > 0) {
-        kill(openbox, SIGTERM);
-        waitpid(openbox, nullptr, 0);
+    if (manager > 0) {
+        kill(manager, SIGTERM);
+        waitpid(manager, nullptr, 0);
     }
     EXPECT_EQ(status, 0) << "Exit did not end the launcher after it started a program";
 }
 
 std::string ManagerName(const testing::TestParamInfo<Manager>& info) {
-    const char* const names[] = {"None", "IgnoringMinimise", "Openbox"};
+    const char* const names[] = {"None", "IgnoringMinimise", "Openbox", "Icewm"};
     return names[info.param];
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, UnderManagers,
-                         testing::Values(NO_MANAGER, IGNORING_MANAGER, OPENBOX), ManagerName);
+                         testing::Values(NO_MANAGER, IGNORING_MANAGER, OPENBOX, ICEWM),
+                         ManagerName);
 
 // A display nobody answers on: a clear word and an end, not a launcher running unseen.
 TEST(UnreachableDisplay, TheLauncherSaysWhichDisplayAndEnds) {

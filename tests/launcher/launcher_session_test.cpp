@@ -248,6 +248,20 @@ std::string Click(int button) {
            kTitle + "\nidle\n";
 }
 
+// The session script the README shows, played as it stands there: it leaves its shot and dump.
+TEST_F(LauncherSession, TheReadmesSessionExampleWritesItsShotAndDump) {
+    const std::string readme = ReadFile(README_PATH);
+    const std::string head = "cat > /tmp/demo.txt <<'END'\n";
+    const size_t from = readme.find(head);
+    ASSERT_NE(from, std::string::npos);
+    const size_t to = readme.find("\nEND\n", from);
+    ASSERT_NE(to, std::string::npos);
+    Outcome out = Play("readme", readme.substr(from + head.size(), to - from - head.size()) + "\n");
+    EXPECT_EQ(out.status, 0) << out.stderrText;
+    EXPECT_NE(Dump("intro.png"), "");
+    EXPECT_NE(Dump("state.json").find("\"title\": \"Tavrel Launcher\""), std::string::npos);
+}
+
 TEST_F(LauncherSession, NotInstalledOffersTheInstallerFirstAndStartsItFromTheCurrentDirectory) {
     Outcome out = Play("fresh", "idle\n"
                                 "dump start.json\nshot \"Tavrel Launcher\" start.png\n" +

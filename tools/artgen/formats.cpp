@@ -171,6 +171,15 @@ bool writePng(const std::string& path, const Picture& pic, int zoom) {
     return std::fclose(f) == 0;
 }
 
+bool writeRgbaPng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(w);
+    png.height = png_uint_32(h);
+    png.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
 bool writeFile(const std::string& path, const Bytes& data) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

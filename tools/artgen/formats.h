@@ -30,6 +30,8 @@ Bytes encodeBmp4(const Picture& pic);
 
 // An RGB PNG of the picture through its palette, `zoom` times enlarged.
 bool writePng(const std::string& path, const Picture& pic, int zoom);
+// An RGBA PNG of `w` × `h` pixels, four bytes each, top row first.
+bool writeRgbaPng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
 
 bool writeFile(const std::string& path, const Bytes& data);
 

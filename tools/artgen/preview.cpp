@@ -190,4 +190,29 @@ bool writePreviews(const std::vector<ArtFile>& files, const std::string& dir, st
     return true;
 }
 
+bool writeDesktopIcons(const std::string& dir, std::string& error) {
+    for (int size : kDesktopIconSizes) {
+        Canvas cv = paintEmblem(size, error);
+        if (!error.empty()) return false;
+        // The emblem was painted over black: its colours are divided by their coverage again.
+        std::vector<uint8_t> rgba(std::size_t(size) * size * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float a = cv.alpha(x, y);
+                const Rgb c = a > 0 ? cv.at(x, y) * (1 / a) : Rgb{};
+                uint8_t* p = &rgba[(std::size_t(y) * size + x) * 4];
+                p[0] = uint8_t(clampf(c.r + 0.5f, 0, 255));
+                p[1] = uint8_t(clampf(c.g + 0.5f, 0, 255));
+                p[2] = uint8_t(clampf(c.b + 0.5f, 0, 255));
+                p[3] = uint8_t(clampf(a * 255 + 0.5f, 0, 255));
+            }
+        const std::string path = dir + "/tavrel-launcher-" + std::to_string(size) + ".png";
+        if (!writeRgbaPng(path, size, size, rgba)) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace artgen

@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -32,8 +33,15 @@ bool WritePng(const char* path, const platform::CursorImage& img) {
 } // namespace
 
 int main(int argc, char** argv) {
+    static const char kUsage[] =
+        "usage: icon2png in.ico out.png\n"
+        "Writes the icon's 32 x 32 image as an RGBA PNG, for desktop menus.\n";
+    if (argc == 2 && (!strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 3) {
-        fprintf(stderr, "usage: icon2png in.ico out.png\n");
+        fputs(kUsage, stderr);
         return 2;
     }
     std::vector<unsigned char> data;

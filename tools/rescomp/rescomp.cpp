@@ -5,8 +5,9 @@
 // A manifest line is `TYPE NAME [CONVERTER] SOURCE`; `#` starts a comment; inline bytes may run
 // over several lines. TYPE is one of the platform's type words (BITMAP, ICON, CURSOR, MENU,
 // DIALOG, RCDATA, VERSION) or a tag kept as written ("TvPc"); NAME is a number or a word. SOURCE
-// is a file relative to the manifest, or `{ hex bytes }`. With a CONVERTER the build has already
-// converted SOURCE into GENDIR (giftopic: GENDIR/<stem>.pic) and that file is taken instead.
+// is a file relative to the manifest, or `{ hex bytes }`. With a CONVERTER and -g the build has
+// already converted SOURCE into GENDIR (giftopic: GENDIR/<stem>.pic) and that file is taken
+// instead; without -g SOURCE is converted here.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -15,9 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "ms/mspic.h"
 #include "platform/kernel/rescontainer.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: rescomp [-g GENDIR] MANIFEST OUTPUT\n"
+    "Compiles a resource manifest into a resource container. Sources with a converter (giftopic)\n"
+    "are converted here, or taken already converted from GENDIR.\n";
 
 struct TypeWord {
     const char* word;
@@ -110,14 +117,19 @@ bool Tokenize(Context& cx, const std::string& text, std::vector<std::string>* to
     return true;
 }
 
+bool AllDigits(const std::string& s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit((unsigned char)c); });
+}
+
+// A name of digits only is a number, which must fit in 16 bits.
 bool ParseNumber(const std::string& s, uint16_t* out) {
-    if (s.empty() || s.size() > 5) return false;
+    if (!AllDigits(s)) return false;
     unsigned long v = 0;
     for (char c : s) {
-        if (!std::isdigit((unsigned char)c)) return false;
         v = v * 10 + unsigned(c - '0');
+        if (v > 0xFFFF) return false;
     }
-    if (v > 0xFFFF) return false;
     *out = uint16_t(v);
     return true;
 }
@@ -164,9 +176,13 @@ void CompileLine(Context& cx, const std::vector<std::string>& t,
         Fail(cx, "a type tag has four characters: " + t[0]);
         return;
     }
-    uint16_t number;
+    uint16_t number = 0;
+    if (AllDigits(t[1]) && !ParseNumber(t[1], &number)) {
+        Fail(cx, "a resource number is 0 to 65535: " + t[1]);
+        return;
+    }
     platform::ResId name =
-        ParseNumber(t[1], &number) ? platform::ResId::Number(number) : platform::ResId::Text(t[1]);
+        AllDigits(t[1]) ? platform::ResId::Number(number) : platform::ResId::Text(t[1]);
     const std::string& source = t.back();
     std::vector<uint8_t> bytes;
     if (t.size() == 4) {
@@ -178,13 +194,22 @@ void CompileLine(Context& cx, const std::vector<std::string>& t,
             return;
         }
         if (cx.genDir.empty()) {
-            Fail(cx, "a converted source needs the folder of converted files (-g)");
-            return;
-        }
-        std::string path = cx.genDir + "/" + Stem(source) + conv->extension;
-        if (!ReadFile(path, &bytes)) {
-            Fail(cx, "cannot read the converted file " + path);
-            return;
+            std::string path = source.front() == '/' ? source : cx.baseDir + source;
+            std::vector<uint8_t> gif;
+            if (!ReadFile(path, &gif)) {
+                Fail(cx, "cannot read " + path);
+                return;
+            }
+            if (!GIFTOPICDATA(gif.data(), gif.size(), path.c_str(), bytes)) {
+                Fail(cx, "cannot convert " + path + " with " + conv->word);
+                return;
+            }
+        } else {
+            std::string path = cx.genDir + "/" + Stem(source) + conv->extension;
+            if (!ReadFile(path, &bytes)) {
+                Fail(cx, "cannot read the converted file " + path);
+                return;
+            }
         }
     } else if (source.size() >= 2 && source.front() == '{') {
         if (!ParseHexBytes(cx, source, &bytes)) return;
@@ -210,8 +235,12 @@ int main(int argc, char** argv) {
         else
             args.push_back(argv[i]);
     }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: rescomp [-g GENDIR] MANIFEST OUTPUT\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     cx.manifest = args[0];

@@ -2,6 +2,7 @@
 // holds push buttons in every state, an image button, a hot region, a bevelled frame and a
 // picture that dissolves in; a status line says what each control and menu reported.
 #include <cstdio>
+#include <cstring>
 
 #include "menus.h"
 #include "ms/mstask.h"
@@ -249,7 +250,15 @@ void DemoMain() {
 
 } // namespace
 
-int WINMAIN(HINSTANCE hCurInstance, HINSTANCE hPrevInstance, LPSTR, int) {
+int WINMAIN(HINSTANCE hCurInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int) {
+    if (lpCmdLine && (!std::strcmp(lpCmdLine, "--help") || !std::strcmp(lpCmdLine, "-h"))) {
+        std::fputs(
+            "usage: zomra-demo\n"
+            "Shows the library's buttons, image button, region, focus, frame and dissolve in\n"
+            "one window, until it is closed.\n",
+            stdout);
+        return 0;
+    }
     APPINIT(hCurInstance, hPrevInstance);
     DemoMain();
     APPCLOSE();

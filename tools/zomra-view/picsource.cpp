@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include "global/byteorder.h"
+#include "global/inline.h"
+#include "ms/mscolor.h"
 #include "ms/mspic.h"
 #include "zomra/color.h"
 #include "zomra/diskfile.h"
@@ -95,7 +97,7 @@ PicSource ParsePicSource(const std::string& arg) {
         number.find_first_not_of("0123456789") != std::string::npos)
         return src;
     unsigned long n = std::strtoul(number.c_str(), nullptr, 10);
-    if (n == 0 || n > 0xFFFF) return src;
+    if (n > 0xFFFF) return src;
     src.file = arg.substr(0, first);
     src.resource = true;
     std::memcpy(src.type, arg.data() + first + 1, 4);
@@ -143,8 +145,8 @@ bool CheckPicture(const std::vector<UChar>& pic, PicLayout& layout, std::string&
         return false;
     }
     // A port's sides are signed 16-bit numbers.
-    if (layout.width == 0 || layout.height == 0 || layout.width > 0x7FFF ||
-        layout.height > 0x7FFF) {
+    if (layout.width == 0 || layout.height == 0 || layout.width > kPicMaxSide ||
+        layout.height > kPicMaxSide) {
         why = "has no possible size";
         return false;
     }
@@ -159,17 +161,27 @@ bool DecodePicture(const std::vector<UChar>& pic, const PicLayout& layout, GRPor
     }
     std::vector<UInt> tables(3 * kPicTableEntries);
     PICINITTABLES(tables.data(), 0);
-    // The library's own loader keeps what decodes of a damaged picture; a viewer for the people
-    // who make the pictures says that it is damaged instead.
-    int result = PICDECOMPRESSASM(pic.data() + layout.dataStart, port.BaseAddr(), tables.data(),
-                                  layout.width, layout.height, unsigned(port.RowBytes()), pic[4],
-                                  (unsigned long)(pic.size() - layout.dataStart));
-    if (result != PIC_ENDCODE) {
-        why = "has damaged pixel data";
-        return false;
-    }
+    const UChar* data = pic.data() + layout.dataStart;
+    const unsigned long inBytes = (unsigned long)(pic.size() - layout.dataStart);
+    const unsigned rowBytes = unsigned(port.RowBytes());
+    PICDECOMPRESSASM(data, port.BaseAddr(), tables.data(), layout.width, layout.height, rowBytes,
+                     pic[4], inBytes);
+    // The library's loader shows whatever decodes, with or without the end code. What it would
+    // show incomplete is said: the stream stopped before the last pixel, which a second decoding
+    // over other bytes tells.
+    const size_t last = size_t(layout.height - 1) * rowBytes + layout.width - 1;
+    std::vector<UChar> probe(size_t(layout.height) * rowBytes, UChar(~port.BaseAddr()[last]));
+    PICINITTABLES(tables.data(), 0);
+    PICDECOMPRESSASM(data, probe.data(), tables.data(), layout.width, layout.height, rowBytes,
+                     pic[4], inBytes);
+    if (probe[last] != port.BaseAddr()[last]) why = "has damaged pixel data";
     if (MSGRAFORIENT(port.MSGraf()) == 0) MSINVERTGRAF(port.MSGraf());
-    ct.Fill(0, short(layout.nColors), const_cast<UChar*>(pic.data() + kPicHeaderSize));
+    // On the palette display the static colours keep their entries at both ends; the picture's
+    // colours go between them, so that the indices there show exactly.
+    const unsigned first = unsigned(GSYSCOLS), end = Min(layout.nColors, 256u - first);
+    if (end > first)
+        ct.Fill(short(first), short(end - first),
+                const_cast<UChar*>(pic.data() + kPicHeaderSize + 3 * first));
     port.ColorSync(ct);
     return true;
 }

@@ -20,7 +20,7 @@ struct PicSource {
 };
 
 // An argument naming an existing file is that file, even with colons in its name; otherwise a
-// trailing ":TYPE:NUMBER" (a four-character type, a number 1 to 65535) names a resource.
+// trailing ":TYPE:NUMBER" (a four-character type, a number 0 to 65535) names a resource.
 PicSource ParsePicSource(const std::string& arg);
 
 // The bytes of the file or resource as they are stored.
@@ -47,7 +47,8 @@ struct PicLayout {
 bool CheckPicture(const std::vector<UChar>& pic, PicLayout& layout, std::string& why);
 
 // Makes `port` the picture's size and decodes the pixels into it unchanged (palette offset 0),
-// the picture's colours going into `ct` from entry 0. False when the data does not decode to its
-// end code.
+// the picture's colours going into `ct` at their own entries (on the palette display those
+// between the static colours). False when the port cannot be made; `why` is set, and the picture
+// still shown, when its pixel data stops before the last pixel.
 bool DecodePicture(const std::vector<UChar>& pic, const PicLayout& layout, GRPort& port, CTable& ct,
                    std::string& why);

@@ -22,6 +22,11 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: zomra-view PICTURE.pic | PICTURE.gif | CONTAINER.res:TYPE:NUMBER\n"
+    "Shows a picture in a window of its own size as the library loads it, until the window is\n"
+    "closed.\n";
+
 // Titles longer than this are cut; a window caption shows no more anyway.
 const size_t kMaxTitle = 200;
 
@@ -114,6 +119,8 @@ int View(const std::string& arg) {
                !DecodePicture(pic, layout, gPicture, gColors, why)) {
         return Fail(arg, why);
     }
+    // Shown as the library would show it, and said for the person who made it.
+    if (!why.empty()) std::fprintf(stderr, "zomra-view: %s %s.\n", arg.c_str(), why.c_str());
 
     gWin.Init(BaseName(arg).c_str(), SWS_CLOSEBOX | SWS_MINIMIZE | SWS_FRAME, 0, 0,
               Int(layout.width), Int(layout.height), gColors);
@@ -133,10 +140,15 @@ int View(const std::string& arg) {
 int WINMAIN(HINSTANCE hCurInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int) {
     // The command line is the one argument, spaces and all.
     std::string arg = lpCmdLine ? lpCmdLine : "";
+    if (arg == "--help" || arg == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (arg.empty()) {
         std::fprintf(stderr,
                      "usage: zomra-view PICTURE.pic | PICTURE.gif | PICTURE.lbm | PICTURE.pcx |\n"
                      "                  ANIMATION.flc | CONTAINER.res:TYPE:NUMBER\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     APPINIT(hCurInstance, hPrevInstance);

@@ -27,8 +27,9 @@ UInt FindAndLoad(const UChar* ttID, LPCSTR name) {
 
 } // namespace
 
+// Number 0 as an integer name would be the null name, so it goes by its text form "#0".
 UInt MSGETRESOURCE(const UChar* ttID, UInt ID) {
-    return FindAndLoad(ttID, MAKEINTRESOURCE(ID));
+    return FindAndLoad(ttID, ID ? MAKEINTRESOURCE(ID) : "#0");
 }
 
 UInt MSGETNAMEDRESOURCE(const UChar* ttID, UChar* name) {

@@ -248,6 +248,15 @@ uint32_t NextWindowTimerDue() {
     return any ? best : UINT32_MAX;
 }
 
+bool MessageQueued(HWND hwnd, UINT msg, WPARAM wParam) {
+    wm::Queue& q = wm::MessageQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    for (const wm::Entry& e : q.entries)
+        if (!e.raw && e.msg.hwnd == hwnd && e.msg.message == msg && e.msg.wParam == wParam)
+            return true;
+    return false;
+}
+
 void ResetWindowManager() {
     wm::ResetWindows();
     wm::ResetQueue();

@@ -2,6 +2,7 @@
 // the checks that refuse what the format cannot hold, each with its log text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -115,6 +116,13 @@ TEST(GifToPic, RefusesWhatThePictureFormatCannotHold) {
     std::vector<uint8_t> truncated(good.begin(), good.end() - 6);
     std::vector<uint8_t> badRecord(good.begin(), good.begin() + 13 + 768);
     badRecord.push_back('?');
+    // The image descriptor follows the 256 colours: width at 786, height at 788, then the flags
+    // and the minimum code size.
+    auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> gif = good;
+        std::copy(bytes.begin(), bytes.end(), gif.begin() + long(at));
+        return gif;
+    };
 
     struct Case {
         const char* what;
@@ -131,6 +139,12 @@ TEST(GifToPic, RefusesWhatThePictureFormatCannotHold) {
         {"an unknown block", badRecord, "Error: GIF Image Block not found - x.gif\n"},
         {"truncated image data", truncated, "Error: GIF image data is damaged - x.gif\n"},
         {"interlaced", MakeGif(interlaced), "Error: GIF is interlaced - x.gif\n"},
+        {"width 0", patched(786, {0, 0}), "Error: GIF image size does not fit a port - x.gif\n"},
+        {"height 0", patched(788, {0, 0}), "Error: GIF image size does not fit a port - x.gif\n"},
+        {"width 40000", patched(786, {0x40, 0x9C}),
+         "Error: GIF image size does not fit a port - x.gif\n"},
+        {"code size 1", patched(791, {1}), "Error: GIF minimum code size is not 2 to 8 - x.gif\n"},
+        {"code size 9", patched(791, {9}), "Error: GIF minimum code size is not 2 to 8 - x.gif\n"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -311,6 +311,36 @@ TEST_F(SpriteTest, ColourChangesTouchStoredPixelsOnly) {
     EXPECT_EQ(sprite.GetSeeThru(), kKey + 1);
 }
 
+// A program may change the stored pixels through pData; every drawing shows them as they are
+// now, at 1:1 and scaled, whatever was drawn before.
+TEST_F(SpriteTest, EditsThroughTheDataShowAtTheNextDrawing) {
+    // Row 2 of the shape is the third record: "..abcdefg..." stored from column 2.
+    UChar* row2 = sprite.pData + 4 + GetPCInt(PeekInt(sprite.pData + 2));
+    ASSERT_EQ(GetPCInt(PeekInt(row2)), 2);
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        SETGLOBALSPRITESCALE(scale, 1);
+        GRPort dest;
+        MakeDest(dest);
+        sprite.Draw(dest, 4, 3);
+        row2[4 + 0] = kKey; // an opaque pixel becomes a hole
+        row2[4 + 3] = 201;  // a pixel gets another colour
+        MakeDest(dest);
+        sprite.Draw(dest, 4, 3);
+        tagRECT bounds;
+        std::vector<UChar> want = Expected(4, 3, 0, 0, scale, scale, &bounds);
+        for (int j = 0; j < scale; j++)
+            for (int i = 0; i < scale; i++) {
+                want[(3 + scale * 2 + j) * 40 + 4 + scale * 2 + i] = kBackground;
+                want[(3 + scale * 2 + j) * 40 + 4 + scale * 5 + i] = 201;
+            }
+        EXPECT_EQ(Difference(want, ImageOf(dest), 40), "");
+        row2[4 + 0] = ValueAt(2, 2);
+        row2[4 + 3] = ValueAt(5, 2);
+    }
+    SETGLOBALSPRITESCALE(1, 1);
+}
+
 TEST_F(SpriteTest, TooLargeForTheScaleTableDrawsNothing) {
     GRPort wide;
     ASSERT_EQ(wide.Init(600, 4), SUCCESS);

@@ -209,14 +209,17 @@ TEST_F(TimerTest, WithoutTheModuleSetTimerReportsOnceAndReturnsZero) {
 
     struct Case {
         const char* modules;
+        bool withoutClass; // the daemon's window class is not registered
         const char* report;
     };
     const Case cases[] = {
-        {"/nonexistent-timer-modules", "ERR_LOADMODULEFAILED"},
-        {BROKEN_TIMER_MODULE_DIR, "ERR_DYNAMICLINKFAILED"},
+        {"/nonexistent-timer-modules", false, "ERR_LOADMODULEFAILED"},
+        {BROKEN_TIMER_MODULE_DIR, false, "ERR_DYNAMICLINKFAILED"},
+        {ZOMRA_BIN_DIR, true, "ERR_CANTCREATEWINDOW"},
     };
     for (const Case& c : cases) {
         setenv("ZOMRA_MODULES", c.modules, 1);
+        if (c.withoutClass) UnregisterClass("MSMrTimerClass", GHCURINSTANCE);
         testing::internal::CaptureStderr();
         EXPECT_EQ(SETTIMER(Record, 10, -1), 0);
         EXPECT_EQ(SETTIMER(Record, 10, -1), 0);
@@ -232,6 +235,7 @@ TEST_F(TimerTest, WithoutTheModuleSetTimerReportsOnceAndReturnsZero) {
         EXPECT_EQ(platform::MultimediaPeriodsHeld(), 0);
         delete GPMRTIMER;
         GPMRTIMER = nullptr;
+        if (c.withoutClass) INITCLASSES();
     }
 }
 
@@ -263,8 +267,8 @@ int QueuedNotices() {
     return n;
 }
 
-// A slot has one notice on its way until the program acknowledges it; one taken from the queue
-// unhandled is sent again a few periods later.
+// A slot has at most one notice waiting in the queue; once it was taken, even unhandled, the next
+// firing sends a new one.
 TEST_F(TimerTest, NoticesOfABusyProgramFoldIntoOneAndALostOneIsSentAgain) {
     ASSERT_EQ(SETTIMER(Record, 5, -1), 1);
     ASSERT_EQ(SETTIMER(Record, 7, -1), 2);
@@ -272,7 +276,7 @@ TEST_F(TimerTest, NoticesOfABusyProgramFoldIntoOneAndALostOneIsSentAgain) {
     EXPECT_EQ(QueuedNotices(), 2); // and taken unhandled, as a flush would
     Run(100);
     ASSERT_GE(gCalls.size(), 4u);
-    EXPECT_LE(gCalls.front().at, 30u + 8 * 7);
+    EXPECT_EQ(gCalls.front(), (Call{1, -1, 35})); // both slots fire again at 35
     // Back in step: calls on every period again.
     std::vector<uint32_t> slot1;
     for (const Call& c : gCalls)
@@ -283,6 +287,7 @@ TEST_F(TimerTest, NoticesOfABusyProgramFoldIntoOneAndALostOneIsSentAgain) {
 
 TEST_F(TimerTest, OnTheRealClockCallbacksArriveOnTheProgramsThreadThroughItsWait) {
     platform::ClockReset(false);
+    uint32_t start = platform::ClockNowMs();
     ASSERT_EQ(SETTIMER(Record, 20, 3), 1);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     MSG m;
@@ -293,7 +298,8 @@ TEST_F(TimerTest, OnTheRealClockCallbacksArriveOnTheProgramsThreadThroughItsWait
     }
     ASSERT_EQ(gCalls.size(), 3u);
     EXPECT_EQ(gCalls[2].reps, 0);
-    EXPECT_GE(gCalls[2].at - gCalls[0].at, 30u); // two periods, give or take the host
+    // Each call stands for at least one firing, and none comes before its time.
+    EXPECT_GE(gCalls[2].at - start, 60u);
     EXPECT_FALSE(SlotTaken(1));
 }
 
