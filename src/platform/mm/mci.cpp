@@ -152,7 +152,7 @@ MCIERROR Open(DWORD flags, void* param) {
     } else if (EqualNoCase(type, "cdaudio")) {
         err = element.empty() ? OpenCdAudio(&impl) : MCIERR_FLAGS_NOT_COMPATIBLE;
     } else if (EqualNoCase(type, "avivideo")) {
-        err = OpenVideo(host, flags, static_cast<const MCI_DGV_OPEN_PARMS*>(param), id, &impl);
+        err = OpenVideo(host, flags, static_cast<const MCI_DGV_OPEN_PARMS*>(param), &impl);
     } else {
         err = MCIERR_INVALID_DEVICE_NAME;
     }
@@ -298,11 +298,6 @@ MCIERROR MciDevice::Set(DWORD, MCI_SET_PARMS*) {
 
 MCIERROR MciDevice::Other(UINT, DWORD, void*) {
     return MCIERR_UNSUPPORTED_FUNCTION;
-}
-
-uint32_t MciPositionOf(MCIDEVICEID id) {
-    Device* d = Find(id);
-    return d ? Position(*d) : 0;
 }
 
 } // namespace platform
