@@ -138,7 +138,9 @@ void Flic::Init(const char* filename) {
     UChar raw[kHeadSize] = {};
     flicFile.Read(raw, Min<Long>(Long(kHeadSize), flicFile.Size()));
     Prepare(raw);
-    if (flicHead.type == FLC_TYPE) flicFile.Seek(flicHead.oframe1 - Long(kHeadSize));
+    // The first frame is where the header says (the same as seeking oframe1 − 128 on, without
+    // the subtraction that a hostile value would overflow).
+    if (flicHead.type == FLC_TYPE) flicFile.Position(flicHead.oframe1);
     hFlic = MSALLOCATEHANDLE(FLICBUFFERSIZE);
     pFlicData = pFlic = hFlic ? static_cast<UChar*>(MSHLOCK(hFlic)) : nullptr;
     NextFrame();
