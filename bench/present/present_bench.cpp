@@ -21,6 +21,7 @@
 #include "platform/display/display.h"
 #include "platform/display/sdl/convert.h"
 #include "platform/extensions.h"
+#include "platform/user/hostinput.h"
 #include "platform/user/user.h"
 #include "platform/user/wincore.h"
 #include "zomra/color.h"

@@ -1,6 +1,7 @@
 // The launcher on a real X server (Xvfb) with the SDL display, driven by real X input: a click, a
 // key, and a close request from the host, after which it must end with status 0; and a second copy
-// that only activates another program's window.
+// that only activates another program's window; and typing, copy and paste through the X
+// clipboard in an edit box of the demonstration program.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #include "../platform/mm/testmedia.h"
 #include "session.h"
+#include "xclipboard.h"
 #include "xwindows.h"
 
 extern char** environ;
@@ -345,6 +347,62 @@ TEST_F(OnXvfb, ASecondLauncherActivatesTheInstallersWindowAndEnds) {
 
     ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
     EXPECT_EQ(Finish(first, 20), 0);
+}
+
+// Waits for a window of that exact title; 0 when none appears.
+unsigned long WaitWindow(const std::string& search, const std::string& dir) {
+    std::string idFile = dir + "/found-id";
+    if (Shell(search + " > " + idFile) != 0) return 0;
+    FILE* f = fopen(idFile.c_str(), "r");
+    unsigned long id = 0;
+    if (f && fscanf(f, "%lu", &id) != 1) id = 0;
+    if (f) fclose(f);
+    return id;
+}
+
+TEST_F(OnXvfb, AnEditBoxTakesTypingAndCopiesAndPastesThroughTheXClipboard) {
+    if (access(DEMO_PATH, X_OK) != 0) GTEST_SKIP() << DEMO_PATH << " is not built";
+    pid_t demo = Start({DEMO_PATH}, Environment());
+    ASSERT_GT(demo, 0);
+    unsigned long main = WaitWindow(Xdotool("search --sync --name '^ZOMRA Demo$'"), dir_);
+    ASSERT_NE(main, 0u);
+    const std::string m = std::to_string(main);
+    // C opens the controls page; the name box is in its top right corner.
+    EXPECT_EQ(Shell(Xdotool("windowfocus --sync " + m + " key c")), 0);
+    unsigned long page = WaitWindow(Xdotool("search --sync --name '^ZOMRA Controls$'"), dir_);
+    ASSERT_NE(page, 0u);
+    const std::string p = std::to_string(page);
+    EXPECT_EQ(Shell(Xdotool("mousemove --window " + p + " 440 64 click 1")), 0);
+    usleep(300000);
+    EXPECT_EQ(Shell(Xdotool("key --delay 30 ctrl+a")), 0);
+    EXPECT_EQ(Shell(Xdotool("type --delay 30 'Hello X'")), 0);
+    EXPECT_EQ(Shell(Xdotool("key --delay 30 ctrl+a ctrl+c")), 0);
+    std::string copied;
+    for (int i = 0; i < 50 && copied != "Hello X"; i++) {
+        usleep(100000);
+        copied = ReadClipboard(display_.c_str(), 1000);
+    }
+    EXPECT_EQ(copied, "Hello X");
+    {
+        // Another program offers a text (with a character past ASCII); the box pastes it and
+        // copies it out again.
+        ClipboardOffer offer(display_.c_str(), "caf\xc3\xa9 au lait");
+        ASSERT_TRUE(offer.Offered());
+        EXPECT_EQ(Shell(Xdotool("key --delay 30 ctrl+a ctrl+v")), 0);
+        usleep(500000);
+        EXPECT_EQ(Shell(Xdotool("key --delay 30 ctrl+a ctrl+c")), 0);
+        usleep(300000);
+    }
+    std::string back;
+    for (int i = 0; i < 50 && back != "caf\xc3\xa9 au lait"; i++) {
+        usleep(100000);
+        back = ReadClipboard(display_.c_str(), 1000);
+    }
+    EXPECT_EQ(back, "caf\xc3\xa9 au lait");
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), page));
+    usleep(300000);
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), main));
+    EXPECT_EQ(Finish(demo, 20), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "controls_page.h"
 #include "menus.h"
 #include "ms/mstask.h"
 #include "sounddemo.h"
@@ -234,6 +235,7 @@ void DemoMain() {
     MakeControls();
     AddTimerPage(gWin, gColors); // T opens it
     AddTransitionPage(gWin);     // P opens it
+    AddControlsPage(gWin);       // C opens it
     AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();

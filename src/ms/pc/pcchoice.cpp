@@ -77,6 +77,26 @@ void DrawChoiceFocus(HWND h) {
     ReleaseDC(h, hdc);
 }
 
+// The focus mark and the space bar, the same for both kinds; true when the message was taken.
+bool FocusAndSpace(HWND h, UINT msg, WPARAM wParam, bool switching) {
+    switch (msg) {
+    case WM_SETFOCUS:
+        if (!switching) return false;
+        DrawChoiceFocus(h);
+        return true;
+    case WM_KILLFOCUS:
+        MSCONTROLPAINT(h);
+        return true;
+    case WM_KEYDOWN:
+        if (wParam != VK_SPACE || !switching) return false;
+        SendMessage(h, WM_LBUTTONDOWN, 0, 0);
+        SendMessage(h, WM_LBUTTONUP, 0, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct Face {
     HBITMAP glyph;
     const char* caption;
@@ -334,17 +354,10 @@ intptr_t MSCHECKPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
     CtrlBlock* b = GETCTRLBLOCK(hWnd);
     if (!b || b->type != DC_CHECK || !b->pCtrl) return MSCONTROLPROC(hWnd, msg, wParam, lParam);
     SCheckBox* box = CheckOf(b);
-    const bool switching = FocusSwitching(box);
+    if (FocusAndSpace(hWnd, msg, wParam, FocusSwitching(box))) return 0;
     switch (msg) {
     case WM_PAINT:
         PaintCheck(hWnd, b);
-        return 0;
-    case WM_SETFOCUS:
-        if (!switching) break;
-        DrawChoiceFocus(hWnd);
-        return 0;
-    case WM_KILLFOCUS:
-        MSCONTROLPAINT(hWnd);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -365,12 +378,7 @@ intptr_t MSCHECKPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
     case WM_QUERYCHECKSTATE:
         return 1 + (box->cbState ? 1 : 0);
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && switching) {
-            SendMessage(hWnd, WM_LBUTTONDOWN, 0, 0);
-            SendMessage(hWnd, WM_LBUTTONUP, 0, 0);
-        } else {
-            SendMessage(GetParent(hWnd), msg, wParam, lParam);
-        }
+        SendMessage(GetParent(hWnd), msg, wParam, lParam);
         return 0;
     default:
         break;
@@ -447,16 +455,10 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
     SRadioSet* set = r.set;
     SRadioEntry* e = r.entry;
     const bool switching = FocusSwitching(set);
+    if (FocusAndSpace(hWnd, msg, wParam, switching)) return 0;
     switch (msg) {
     case WM_PAINT:
         PaintRadio(hWnd, b);
-        return 0;
-    case WM_SETFOCUS:
-        if (!switching) break;
-        DrawChoiceFocus(hWnd);
-        return 0;
-    case WM_KILLFOCUS:
-        MSCONTROLPAINT(hWnd);
         return 0;
     case WM_LBUTTONDOWN:
         if (sRadioLB) return 0;
@@ -511,9 +513,6 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
             MSREDRAWRADIOITEM(target);
             GPEVENTWIN = set->pParent;
             set->ChangeSel(set->cID, set->curSel);
-        } else if (wParam == VK_SPACE && switching) {
-            SendMessage(hWnd, WM_LBUTTONDOWN, 0, 0);
-            SendMessage(hWnd, WM_LBUTTONUP, 0, 0);
         } else {
             SendMessage(GetParent(hWnd), msg, wParam, lParam);
         }
