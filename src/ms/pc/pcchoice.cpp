@@ -13,6 +13,7 @@
 #include "ms/msmem.h"
 #include "ms/msmisc.h"
 #include "ms/pc/pcctrl.h"
+#include "ms/pc/serve.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -368,8 +369,7 @@ intptr_t MSCHECKPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
         sCheckLB = 1;
         SetCapture(hWnd);
         InvalidateRect(hWnd, nullptr, FALSE);
-        GPEVENTWIN = box->pParent;
-        box->Check(box->cID, box->cbState);
+        ServeEvent(box->pParent, [&] { box->Check(box->cID, box->cbState); });
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == hWnd) ReleaseCapture();
@@ -467,8 +467,7 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
             set->curSel = e->selNum;
             SetFocus(hWnd);
             MSREDRAWRADIOITEM(hWnd);
-            GPEVENTWIN = set->pParent;
-            set->ChangeSel(set->cID, set->curSel);
+            ServeEvent(set->pParent, [&] { set->ChangeSel(set->cID, set->curSel); });
         }
         sRadioLB = 1;
         // The callback may have taken the set away.
@@ -480,20 +479,18 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
         return 0;
     case WM_LBUTTONDBLCLK:
         if (!e->enabled) return 0;
-        GPEVENTWIN = set->pParent;
         if (set->curSel != e->selNum) {
             RedrawSelection(set);
             set->curSel = e->selNum;
             MSREDRAWRADIOITEM(hWnd);
         }
-        set->DblClick(set->cID, e->selNum);
+        ServeEvent(set->pParent, [&] { set->DblClick(set->cID, e->selNum); });
         return 0;
     case WM_RBUTTONDOWN:
         if (sRadioRB) return 0;
         sRadioRB = 1;
         SetCapture(hWnd);
-        GPEVENTWIN = set->pParent;
-        set->RClick(set->cID, e->selNum);
+        ServeEvent(set->pParent, [&] { set->RClick(set->cID, e->selNum); });
         return 0;
     case WM_RBUTTONUP:
         if (GetCapture() == hWnd) ReleaseCapture();
@@ -511,8 +508,7 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
             RedrawSelection(set);
             set->curSel = Int(found);
             MSREDRAWRADIOITEM(target);
-            GPEVENTWIN = set->pParent;
-            set->ChangeSel(set->cID, set->curSel);
+            ServeEvent(set->pParent, [&] { set->ChangeSel(set->cID, set->curSel); });
         } else {
             SendMessage(GetParent(hWnd), msg, wParam, lParam);
         }
@@ -562,8 +558,7 @@ void MSTOGGLECHECK(unsigned h) {
     box->cbState = box->cbState ? 0 : 1;
     // No mouse capture here: no button release would ever end it.
     InvalidateRect(HWND(h), nullptr, FALSE);
-    GPEVENTWIN = box->pParent;
-    box->Check(box->cID, box->cbState);
+    ServeEvent(box->pParent, [&] { box->Check(box->cID, box->cbState); });
 }
 
 void MSTOGGLERADIOBUTTON(unsigned h) {
@@ -578,6 +573,5 @@ void MSTOGGLERADIOBUTTON(unsigned h) {
         set->curSel = e->selNum;
         MSREDRAWRADIOITEM(h);
     }
-    GPEVENTWIN = set->pParent;
-    set->ChangeSel(set->cID, set->curSel);
+    ServeEvent(set->pParent, [&] { set->ChangeSel(set->cID, set->curSel); });
 }
