@@ -14,6 +14,8 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  # the real display under window managers of the desktop, and what tells a window's icon
+  openbox icewm x11-utils
   # packages and the API reference
   dpkg-dev file doxygen
   # reference encoders and decoders of pictures and animations
