@@ -68,4 +68,5 @@ void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns);
 
 // This machine has no sprite hardware: both draw nothing and answer 0.
 Int MSFASTSPRITEDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru);
+// The same at scale num:den.
 Int MSFASTSCALEDDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru, int num, int den);

@@ -35,15 +35,15 @@ struct ScaleTable {
 // The cache of scale tables that drawing takes its tables from.
 extern ScaleTable STCache[TABLECACHESIZE];
 // The global scale of Draw and DrawMono (1:1 at start).
-extern Int sScaleNum, sScaleDen;
+extern Int sScaleNum, sScaleDen; //!< (sScaleDen: its denominator)
 // The table of the global scale, in STCache; null before INITSCALETABLE.
 extern Int* spSTable;
 // The horizontal scale of StretchDraw.
-extern Int sScaleHorzNum, sScaleHorzDen;
+extern Int sScaleHorzNum, sScaleHorzDen; //!< (sScaleHorzDen: its denominator)
 // Its table, in STCache.
 extern Int* spSHorzTable;
 // The vertical scale of StretchDraw.
-extern Int sScaleVertNum, sScaleVertDen;
+extern Int sScaleVertNum, sScaleVertDen; //!< (sScaleVertDen: its denominator)
 // Its table, in STCache.
 extern Int* spSVertTable;
 
