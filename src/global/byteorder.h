@@ -7,8 +7,10 @@
 #include "global/basetype.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+// 1 on a big-endian machine, else 0.
 #define ZOMRA_BIG_ENDIAN 1
 #else
+// 1 on a big-endian machine, else 0.
 #define ZOMRA_BIG_ENDIAN 0
 #endif
 
