@@ -72,8 +72,8 @@ extern Int GPALETTEDEV;
 // The static colours put into entries 0 ... 9 and 246 ... 255 when the display has no palette.
 extern const UChar sStaticColors[20][3];
 
-// Fills a table: the static colours in the GSYSCOLS entries at each end (sStaticColors without
-// a palette display), black between.
+// Fills a table with black, and the static colours at each end: the display's own GSYSCOLS on a
+// palette display, else sStaticColors in entries 0 … 9 and 246 … 255.
 void MSINITCOLORTABLE(MSCTable* pCT);
 // A display palette of the table's colours; 0 without a palette display.
 MSPalHandle MSINITPALETTE(MSCTable* pCT);
