@@ -3,8 +3,8 @@
 
 #include "ms/msfiles.h"
 
-// A file opened for reading and writing (or reading alone when writing is not allowed); every call
-// returns 1 on success and 0 on failure or without an open file.
+// A file opened for reading and writing (or reading alone when writing is not allowed); the calls
+// but Size return 1 on success and 0 on failure or without an open file.
 class DiskFile {
   public:
     // A file object with no file open.
@@ -25,7 +25,7 @@ class DiskFile {
     // Closes the file; 0 when none was open.
     Int Close() { return MSCLOSEFILE(&theFile); }
     // Moves the position to the next occurrence of text from the current position on; 0 when it is
-    // not found (the position is then undefined).
+    // not found (the position is then past the text searched).
     Int Search(const char* text) { return MSSEARCHFILE(&theFile, text); }
     // Relative to the current position.
     Int Seek(Long offset) { return MSSEEKFILE(&theFile, offset); }

@@ -36,8 +36,9 @@ extern GameWin* pgwLowMem;
 extern SButton* pbtnLowMem;
 
 // Starts the watch: every `checkfreq` seconds (1 to 32) it checks whether less than thresholdK KB
-// of memory is free and then reports with the text of "TEXT" resource resTXT over rfParent
-// (disabled while the report is up when disable is 1). Replaces an earlier watch.
+// of memory is free (or the system's resources run low) and then reports with the text of "TEXT"
+// resource resTXT over rfParent (disabled while the report is up when disable is 1). Replaces an
+// earlier watch.
 void ENABLELOWMEMORYCHECK(int thresholdK, int checkfreq, unsigned resTXT, EventWin& rfParent,
                           int disable);
 // Stops the watch. A report on screen stays until its button is clicked.

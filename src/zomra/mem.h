@@ -17,7 +17,7 @@ void* HDLUNLOCK(Handle h);
 void COPYHANDLE(Handle* phData);
 // Copies size bytes from pSrc to pDst (note the order: source first).
 void COPYMEM(UChar* pSrc, UChar* pDst, Long size);
-// The size of a block in bytes (it may be larger than asked for); 0 for handle 0.
+// The size of a block in bytes.
 Long BLOCKSIZE(Handle h);
 // A new block of newSize holding the old contents up to the smaller size (zero beyond); the old
 // block is freed. Unchanged when the new block cannot be had.

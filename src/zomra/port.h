@@ -85,7 +85,8 @@ class GRPort {
     bool IsLocked() const { return pBaseAddr != nullptr; }
     // Maps the pixels and builds the row table; Init locks already, and locking twice does nothing.
     void Lock();
-    // Releases the pixels and the row table; fills and copies lock again for their own duration.
+    // Releases the pixels and the row table; fills and copies lock again for their own duration
+    // (with a logged warning).
     void Unlock();
 
     // Limits all drawing to prArea cut to the bitmap; null clips everything away.

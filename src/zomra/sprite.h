@@ -77,8 +77,7 @@ class Sprite {
     // Not assignable, for the same reason.
     Sprite& operator=(const Sprite&) = delete;
 
-    // Empties the sprite and gives it an x by y size and transparent colour sthru, with no pixels,
-    // ready for CopyOnto.
+    // Empties the sprite and gives it an x by y size and transparent colour sthru, with no pixels.
     void Init(int x, int y, unsigned char sthru);
     // Loads the "SPRT" resource ID without its colours; FAILED (logged) leaves the sprite as it
     // was.
@@ -138,8 +137,8 @@ class Sprite {
     // the clip), with seeThru as the transparent colour.
     void Extract(GRPort& rfPort, unsigned char seeThru, unsigned char border, int x, int y);
 
-    // Draws the sprite with its hot spot at (x, y) at the global scale, leaving its transparent
-    // pixels; returns the rectangle changed, cut to the clip (empty if none).
+    // Draws the sprite at (x, y) moved by its hot spot, at the global scale, skipping its
+    // transparent pixels; returns the rectangle changed, cut to the clip (empty if none).
     tagRECT Draw(GRPort& rfPort, int x, int y) { return DrawSprite(rfPort, NORMSEETHRU, x, y); }
     // The same with seeThru as the transparent colour.
     tagRECT Draw(GRPort& rfPort, unsigned char seeThru, int x, int y) {
