@@ -38,7 +38,7 @@ typedef UChar* PalArray;
 // date.
 class CTable {
   public:
-    // A table of the default colours with its palette.
+    // A table of the display's static colours at both ends and black between, with its palette.
     CTable();
     // Frees the palette and whatever a running fade or cross-fade holds.
     ~CTable();
@@ -89,8 +89,8 @@ class CTable {
     // Copies nColors entries from palOffset out to pData as red, green, blue triples.
     void CopyRawColors(unsigned char* pData, short palOffset, short nColors);
 
-    // Starts a fade to black of numColors entries from offset in scale steps: the current colours
-    // are kept and the range is animated.
+    // Starts a fade of numColors entries from offset in scale steps towards black (or the colour
+    // of the last SetScale that named one): the current colours are kept and the range animated.
     void SetScale(short offset, short numColors, short scale);
     // The same, fading towards the colour (sR, sG, sB).
     void SetScale(short offset, short numColors, short scale, unsigned char sR, unsigned char sG,
