@@ -39,7 +39,7 @@ Int MSWRITEFILE(MSFile* pFile, const UChar* pData, Long count);
 // Writes the C string text and a CR LF line end.
 Int MSWRITELINE(MSFile* pFile, const UChar* text);
 // Reads one line of at most nMaxLen characters into pData (nMaxLen + 1 bytes) without its line
-// end and skips the line ends after it; pData is empty on failure.
+// end and skips the line ends after it; 0 without a file (pData then empty) or on a read error.
 Int MSREADLINE(MSFile* pFile, UChar* pData, Int nMaxLen);
 // Moves the position to the next occurrence of pString from the current position on; 0 when
 // there is none or pString is empty.
