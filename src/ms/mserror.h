@@ -12,4 +12,5 @@
 void MSDISPLAYERROR(const char* title, const char* text);
 // Writes at most MSSTACKTRACESIZE - 1 characters and the NUL into pText.
 void MSBUILDSTACKTRACE(char* pText);
+// Sends text and a line break to the debugger output; always 1.
 Int MSDEBUGOUT(const char* text);

@@ -14,14 +14,23 @@ struct MSScreenPort;
 
 // The off-screen bitmap of one port; it lives in a handle block that stays locked for its lifetime.
 struct MSGrafPort {
-    UInt hGraf;    // the block holding this record
-    UInt hDC;      // the bitmap's drawing context
-    UInt hClipRgn; // never set by the library; deleted at close if it is
-    UInt hBMP;     // the bitmap
-    UInt hoBMP;    // bitmap selected into hDC before hBMP, selected back at close
-    Int topDown;   // 1: rows top-down in memory, 0: bottom-up
+    // The block holding this record.
+    UInt hGraf;
+    // The bitmap's drawing context.
+    UInt hDC;
+    // Never set by the library; deleted at close if it is.
+    UInt hClipRgn;
+    // The bitmap.
+    UInt hBMP;
+    // Bitmap selected into hDC before hBMP, selected back at close.
+    UInt hoBMP;
+    // 1: rows top-down in memory, 0: bottom-up.
+    Int topDown;
+    // Width of the bitmap in pixels.
     Int width;
+    // Height of the bitmap in pixels.
     Int height;
+    // Bytes from one row to the next in memory.
     Int rowBytes;
 };
 
@@ -30,33 +39,53 @@ extern UChar GCURTEXTCOLOR;
 // Requested row order of new bitmaps: 0 the platform's recommendation, -1 bottom-up, 1 top-down.
 extern Int sPortPref;
 
+// A new bitmap of pRect's size in the preferred row order; null for an empty size or on failure
+// (logged).
 MSGrafPort* MSINITGRAF(tagRECT* pRect);
+// Sets sPortPref, the row order of bitmaps made from now on.
 void MSFORCEPORTORIENT(short pref);
 // Always returns null, for the caller to store in its pointer.
 MSGrafPort* MSCLOSEGRAF(MSGrafPort* p);
+// Bytes per row of the bitmap; 0 for null.
 int MSROWBYTES(MSGrafPort* p);
+// 1 for a top-down bitmap, 0 for a bottom-up one or null.
 int MSGRAFORIENT(MSGrafPort* p);
+// The bitmap's pixel memory, or null.
 UChar* MSLOCKGRAF(MSGrafPort* p);
+// Ends access to the pixel memory; always returns null, for the caller to store.
 UChar* MSUNLOCKGRAF(MSGrafPort* p);
+// Turns the bitmap's contents upside down.
 void MSINVERTGRAF(MSGrafPort* p);
+// Gives the bitmap count colours of rfCTab from start (cut to the table).
 void MSSETGRAFCOLORS(MSGrafPort* p, CTable& rfCTab, short start, short count);
+// Copies count of the bitmap's colours from start into rfCTab.
 void MSGETGRAFCOLORS(MSGrafPort* p, CTable& rfCTab, short start, short count);
+// Gives the bitmap all 256 colours of rfCTab.
 void MSSYNCHCOLORS(MSGrafPort* p, CTable& rfCTab);
+// Gives the bitmap the 256 colours of palette hPal.
 void MSSYNCTABLEWITHPALETTE(MSGrafPort* p, MSPalHandle hPal);
+// A one-pixel line in GCURTEXTCOLOR from (x0, y0) up to, not including, (x1, y1).
 void MSDRAWLINE(MSGrafPort* p, short x0, short y0, short x1, short y1);
+// Kept for the port's clip changes; the bitmap itself is not clipped, the callers clip.
 void MSSETCLIP(MSGrafPort* p, tagRECT* pRect);
+// Copies the w x h rectangle at (sx, sy) of the bitmap to (dx, dy) of a window.
 void MSBITBLT(MSGrafPort* p, short sx, short sy, short w, short h, MSScreenPort* pScreen, short dx,
               short dy);
+// Copies the sw x sh rectangle at (sx, sy) scaled to the dw x dh rectangle at (dx, dy) of a window.
 void MSSTRETCHBLT(MSGrafPort* p, short sx, short sy, short sw, short sh, MSScreenPort* pScreen,
                   short dx, short dy, short dw, short dh);
+// The same into another bitmap.
 void MSSTRETCHBLT(MSGrafPort* p, short sx, short sy, short sw, short sh, MSGrafPort* pDst, short dx,
                   short dy, short dw, short dh);
+// Copies what the display shows in pRect (screen coordinates) to the bitmap's top-left.
 void MSDOBADTHINGSMAN(MSGrafPort* p, tagRECT* pRect);
 
 // Text into a port's bitmap in GCURTEXTCOLOR with a transparent background.
 void MSDRAWSTRING(MSGrafPort* p, MSFontHdl hFont, const char* s, short x, short y, tagRECT* pClip,
                   TextJust tj);
+// One line placed in pRect by tj.
 void MSDRAWSTRING(MSGrafPort* p, MSFontHdl hFont, const char* s, tagRECT* pRect, TextJust tj);
+// Text wrapped at word breaks to pRect, aligned left, centred or right by tj.
 void MSDRAWTEXT(MSGrafPort* p, MSFontHdl hFont, const char* s, tagRECT* pRect, TextJust tj);
 
 // ---- the pixel primitives ---------------------------------------------------------------------
@@ -70,6 +99,7 @@ inline UChar* MSROWSTART(UChar* base, int x, int y, Long stride, int height) {
     return base + Long(height - 1 - y) * -stride + x;
 }
 
+// Fills the w x h rectangle at (x, y) with color.
 inline void FILLPORTASMFASTER(UChar* base, short color, short x, short y, short w, short h,
                               Long stride, short height) {
     if (!base || w <= 0 || h <= 0) return;
@@ -102,12 +132,14 @@ inline void COPYPORTASM(UChar* srcBase, UChar* dstBase, short sx, short sy, shor
     }
 }
 
+// A row of length pixels of color from (x, y) rightwards.
 inline void DRAWHLINEASM(UChar* base, short color, short length, short x, short y, short height,
                          Long stride) {
     if (base && length > 0)
         std::memset(MSROWSTART(base, x, y, stride, height), UChar(color), size_t(length));
 }
 
+// A column of length pixels of color from (x, y) downwards.
 inline void DRAWVLINEASM(UChar* base, short color, short length, short x, short y, short height,
                          Long stride) {
     if (!base || length <= 0) return;

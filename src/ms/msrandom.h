@@ -5,5 +5,7 @@
 
 // Advances the seed and answers its high 16 bits.
 UInt MSRANDOMWORD();
+// Sets the seed.
 void MSRANDOMSEED(ULong seed);
+// The current seed.
 ULong MSRANDOMGETSEED();

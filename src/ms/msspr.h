@@ -15,27 +15,44 @@ constexpr int kSprTableSize = 1024;
 // One clipped drawing: where the rows go, which source rows and columns they show, and the
 // transparent colour. Rows of the data are the row records of the sprite data block.
 struct SprBlit {
-    const UChar* pData; // the first row record
-    Int nRows;          // row records in the block (the sprite's real height)
-    UChar* pBase;       // the port's pixel memory
-    Long stride;        // signed step from one image row to the next one down
-    Int portHeight;     // a bottom-up bitmap needs it to find image row y
-    const Int* pHorz;   // destination column -> source column of the gross rectangle
-    const Int* pVert;   // destination row -> source row of the gross rectangle
-    const UChar* pRuns; // the run stream for `key` (MSBUILDSPRITERUNS), or null
-    int key;            // transparent colour 0-255, or kSprNoKey
-    Int tlX, tlY;       // port position of the first drawn pixel (after clipping)
-    Int width, height;  // clipped size in port pixels
-    Int xClip, yClip;   // destination pixels cut away at the left and the top
-    Int dxOff, dyOff;   // real rectangle's corner within the gross rectangle, source pixels
-    Int realWidth;      // the real rectangle's width, source pixels
-    Int hDiff, vDiff;   // the same corner in destination pixels: the tables' starting entries
+    // The first row record.
+    const UChar* pData;
+    // Row records in the block (the sprite's real height).
+    Int nRows;
+    // The port's pixel memory.
+    UChar* pBase;
+    // Signed step from one image row to the next one down.
+    Long stride;
+    // A bottom-up bitmap needs it to find image row y.
+    Int portHeight;
+    // Destination column -> source column of the gross rectangle.
+    const Int* pHorz;
+    // Destination row -> source row of the gross rectangle.
+    const Int* pVert;
+    // The run stream for `key` (MSBUILDSPRITERUNS), or null.
+    const UChar* pRuns;
+    // Transparent colour 0-255, or kSprNoKey.
+    int key;
+    // Port position of the first drawn pixel (after clipping).
+    Int tlX, tlY; //!< (tlY: its row)
+    // Clipped size in port pixels.
+    Int width, height; //!< (height: rows)
+    // Destination pixels cut away at the left and the top.
+    Int xClip, yClip; //!< (yClip: at the top)
+    // Real rectangle's corner within the gross rectangle, source pixels.
+    Int dxOff, dyOff; //!< (dyOff: its row)
+    // The real rectangle's width, source pixels.
+    Int realWidth;
+    // The same corner in destination pixels: the tables' starting entries.
+    Int hDiff, vDiff; //!< (vDiff: the vertical table's)
 };
 
 // The three row loops. Columns and rows that the tables map outside the stored data are left
 // alone, so a table or offset out of step with the data cannot read or write past either.
 void DRAWSPRITEASM(const SprBlit& b);
+// The same with every drawn pixel in color.
 void DRAWMONOSPRITEASM(const SprBlit& b, UChar color);
+// The same with separate horizontal and vertical tables.
 void DRAWSTRETCHSPRITEASM(const SprBlit& b);
 
 // The opaque runs of every row for one transparent colour, so that rows are drawn run by run,
@@ -43,9 +60,13 @@ void DRAWSTRETCHSPRITEASM(const SprBlit& b);
 // runs with their pixels.
 // The size is in bytes; the block needs kSprRunsPadding more, which the loops may read.
 Long MSSPRITERUNSSIZE(const UChar* pData, int nRows, int key);
+// Bytes past the run stream that the row loops may read.
 constexpr int kSprRunsPadding = 32;
+// Writes the run stream of the nRows rows at pData for transparent colour key to pRuns, which
+// holds MSSPRITERUNSSIZE + kSprRunsPadding bytes.
 void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns);
 
 // This machine has no sprite hardware: both draw nothing and answer 0.
 Int MSFASTSPRITEDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru);
+// The same at scale num:den.
 Int MSFASTSCALEDDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru, int num, int den);

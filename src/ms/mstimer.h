@@ -13,16 +13,26 @@
 // multimedia-timer callback; slots and system timer numbers are 16-bit.
 typedef void (*TIMERCALLBACKPROC)(uint16_t id, uint16_t msg, uintptr_t user, uint32_t dw1,
                                   uint32_t dw2);
+// Records system timer id for slot.
 typedef uint16_t (*SETTIMERIDPROC)(uint16_t slot, uint16_t id);
+// The system timer of slot.
 typedef uint16_t (*GETTIMERIDPROC)(uint16_t slot);
+// The slot of system timer id.
 typedef uint16_t (*GETTIMERINDEXPROC)(uint16_t id);
+// Acknowledges slot's notice, so that the next one may be posted.
 typedef uint16_t (*RESETTIMERNOTIFIEDPROC)(uint16_t slot);
 
+// The loaded timer library; 0 while it is not loaded.
 extern Handle HTIMERDLLINSTANCE;
+// The library's timer callback, which posts the notices.
 extern TIMERCALLBACKPROC PFTIMERCALLBACK;
+// The library's SETTIMERIDPROC.
 extern SETTIMERIDPROC PFSETTIMERID;
+// The library's GETTIMERIDPROC.
 extern GETTIMERIDPROC PFGETTIMERID;
+// The library's GETTIMERINDEXPROC.
 extern GETTIMERINDEXPROC PFGETTIMERINDEX;
+// The library's RESETTIMERNOTIFIEDPROC.
 extern RESETTIMERNOTIFIEDPROC PFRESETTIMERNOTIFIED;
 
 class MrTimer;

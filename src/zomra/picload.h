@@ -24,14 +24,18 @@ int PictureColorCount(int palOffset, int numColors, int available);
 
 // A picture named in the log texts: a file name, or else a resource number.
 struct PicName {
+    // The file name, or null for a resource.
     const char* file;
+    // The resource number when file is null.
     long id;
 };
+// Logs text followed by the picture's name.
 void LogPicture(const char* text, const PicName& name);
 
 // Logs the text with the picture's name and reports the code from the caller's place; FAILED.
 SResult RejectPicture(const char* text, const PicName& name, SError err, const char* errName,
                       const char* file, int line);
+// RejectPicture with the caller's place and the code's name filled in.
 #define REJECTPICTURE(text, name, err)                                                             \
     RejectPicture((text), (name), (err), #err, __FILE__, __LINE__)
 
@@ -39,9 +43,10 @@ SResult RejectPicture(const char* text, const PicName& name, SError err, const c
 // colours and its rows are turned upright in a bottom-up bitmap.
 void FinishPicture(GRPort& rfPort, CTable* pCTab);
 
-// Looks up resource `id` of type `tag` and hands its data to one of the port's readers; a missing
-// resource logs `notFound` with the number and reports ERR_RESOURCENOTFOUND.
+// One of the port's picture readers from memory (ReadGIF, ReadLBM, ReadPCX).
 typedef SResult (GRPort::*PictureReader)(const UChar* pData, size_t size, int palOffset,
                                          int numColors, CTable* pCTab, const PicName& name);
+// Looks up resource `id` of type `tag` and hands its data to one of the port's readers; a missing
+// resource logs `notFound` with the number and reports ERR_RESOURCENOTFOUND.
 SResult LoadPictureResource(GRPort& rfPort, PictureReader read, const UChar* tag, int id,
                             const char* notFound, int palOffset, int numColors, CTable* pCTab);

@@ -4,17 +4,23 @@
 
 #include "global/basetype.h"
 
+// The number of random streams.
 #define RANDOM_MAX_SEEDS 4
 
-extern UChar RANDOMFLAGS[RANDOM_MAX_SEEDS]; // non-zero: the stream is allocated
-extern Long RANDOMSEEDS[RANDOM_MAX_SEEDS];  // the saved seeds of inactive streams
-extern Int RANDOMACTIVE;                    // the stream whose seed is in the generator, -1: none
+// Non-zero for each stream that is allocated.
+extern UChar RANDOMFLAGS[RANDOM_MAX_SEEDS];
+// The saved seeds of inactive streams.
+extern Long RANDOMSEEDS[RANDOM_MAX_SEEDS];
+// The stream whose seed is in the generator; -1 for none.
+extern Int RANDOMACTIVE;
 
 // 0 … n - 1 (n taken as unsigned); 0 without advancing for n = 0.
 short RANDOMWORD(short n);
 // lo … hi.
 short RANDOM(short lo, short hi);
+// Restarts the generator from seed.
 void RANDOMSEED(long seed);
+// The generator's current seed, to restart it at this point later.
 long RANDOMGETSEED();
 // Seeds the generator with the tick count.
 void RANDOMIZE();

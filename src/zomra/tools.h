@@ -17,6 +17,7 @@ void FRAMEINFORECT(GRPort& rfPort, tagRECT* pRect, short level, short light, sho
 // 0 or more) are left out. Each pixel is copied exactly once, whatever the random numbers.
 void DOFIZZLE(GRPort& rfPort, GameWin& rfGW, tagRECT* pSrc, short x, short y, short seeThru,
               short step, short delay);
+// The same without waiting between passes.
 void DOFIZZLE(GRPort& rfPort, GameWin& rfGW, tagRECT* pSrc, short x, short y, short seeThru,
               short step);
 
@@ -59,6 +60,7 @@ class Screen;
 // selected or double-clicked (a double click also closes it), 0 when OK comes first, -1 for
 // Cancel or Escape.
 int CHOOSEONE(const char* pTtl, const char* pString);
+// The same owned by and centred on pScreen (null: centred on the screen).
 int CHOOSEONE(const char* pTtl, const char* pString, Screen* pScreen);
 // The number of choices ('_' count + 1); *pMax gets the pixel width of the widest in rfFont.
 int COUNTSELECTIONS(const char* pStrings, int* pMax, Font& rfFont);
@@ -66,10 +68,13 @@ int COUNTSELECTIONS(const char* pStrings, int* pMax, Font& rfFont);
 int MAXLINES(const char* pString, int maxwidth, Font& rfFont);
 // The choice dialog's callbacks: 101 OK, 102 Cancel; a new selection; a double click.
 void CHOOSEBUTTONPROC(short ID);
+// A new selection sel in the list of control ID.
 void CHOOSECHANGESEL(short ID, short sel);
+// A double click on choice sel, which also ends the dialog.
 void CHOOSEDBLCLICK(short ID, short sel);
 // The answer being built, and the dialog whose modal loop the callbacks end.
 extern short sSelect;
+// The open choice dialog, or null.
 extern GameWin* spGW;
 
 // The text-input dialog: pTitle above a one-line edit box that starts with the text in pInput,
