@@ -168,6 +168,3 @@ bool ClockHostWakerHeld() {
 DWORD GetTickCount() {
     return platform::ClockNowMs();
 }
-DWORD GetCurrentTime() {
-    return platform::ClockNowMs();
-}

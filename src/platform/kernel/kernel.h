@@ -44,13 +44,11 @@ int GetModuleFileName(HINSTANCE h, LPSTR buf, int size);
 
 // ---- clock --------------------------------------------------------------------------------
 DWORD GetTickCount();
-DWORD GetCurrentTime();
 
 // ---- profile files ------------------------------------------------------------------------
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size,
                             LPCSTR file);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
-int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size);
 UINT GetWindowsDirectory(LPSTR buf, UINT size);
 UINT GetSystemDirectory(LPSTR buf, UINT size);
 

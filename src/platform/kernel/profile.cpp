@@ -185,6 +185,3 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
     return UINT(negative ? -v : v);
 }
 
-int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int size) {
-    return GetPrivateProfileString(section, key, def, buf, size, "win.ini");
-}

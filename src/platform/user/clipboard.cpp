@@ -160,6 +160,3 @@ HANDLE GetClipboardData(UINT format) {
     return c.data;
 }
 
-BOOL IsClipboardFormatAvailable(UINT format) {
-    return format == CF_TEXT && !platform::CurrentDisplay().GetClipboardText().empty();
-}

@@ -175,7 +175,3 @@ BOOL IsWindowEnabled(HWND hwnd) {
     return w && !(w->style & WS_DISABLED);
 }
 
-BOOL FlashWindow(HWND hwnd, BOOL) {
-    Wnd* w = Find(hwnd);
-    return w && WindowManagerState().active == hwnd;
-}

@@ -191,14 +191,6 @@ int GetSystemMetrics(int index) {
     return Metric(index);
 }
 
-UINT GetDoubleClickTime() {
-    return WindowManagerState().doubleClickMs;
-}
-
-void SetDoubleClickTime(UINT ms) {
-    WindowManagerState().doubleClickMs = ms ? ms : 500;
-}
-
 COLORREF GetSysColor(int index) {
     // The colours of the period's standard scheme.
     static const COLORREF kColors[] = {
@@ -275,22 +267,6 @@ void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     }
 }
 
-void SetRect(RECT* r, int left, int top, int right, int bottom) {
-    if (r) *r = ToRect(Box{left, top, right, bottom});
-}
-
-void SetRectEmpty(RECT* r) {
-    if (r) *r = RECT{0, 0, 0, 0};
-}
-
-void CopyRect(RECT* dst, const RECT* src) {
-    if (dst && src) *dst = *src;
-}
-
-BOOL IsRectEmpty(const RECT* r) {
-    return !r || FromRect(*r).Empty();
-}
-
 BOOL PtInRect(const RECT* r, POINT pt) {
     return r && FromRect(*r).Contains(pt.x, pt.y);
 }
@@ -310,14 +286,3 @@ BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b) {
     return !r.Empty();
 }
 
-BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b) {
-    if (!dst || !a || !b) return FALSE;
-    Box r = Union(FromRect(*a), FromRect(*b));
-    *dst = ToRect(r);
-    return !r.Empty();
-}
-
-BOOL EqualRect(const RECT* a, const RECT* b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
-           a->bottom == b->bottom;
-}

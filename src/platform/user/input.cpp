@@ -450,7 +450,3 @@ BOOL GetCursorPos(POINT* pt) {
     return TRUE;
 }
 
-void SetCursorPos(int x, int y) {
-    WindowManagerState().cursorX = x;
-    WindowManagerState().cursorY = y;
-}

@@ -470,8 +470,6 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
     State& s = WindowManagerState();
-    s.lastMsgTime = msg->time;
-    s.lastMsgPos = DWORD(MAKELONG(msg->pt.x, msg->pt.y));
     if (msg->message == WM_TIMER && msg->lParam) {
         TIMERPROC proc = TIMERPROC(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, platform::ClockNowMs());
@@ -496,19 +494,6 @@ BOOL SetMessageQueue(int size) {
     std::lock_guard<std::mutex> lock(q.mutex);
     q.limit = size;
     return TRUE;
-}
-
-DWORD GetMessageTime() {
-    return WindowManagerState().lastMsgTime;
-}
-
-DWORD GetMessagePos() {
-    return WindowManagerState().lastMsgPos;
-}
-
-BOOL InSendMessage() {
-    // One program thread: a message sent to a window always comes from the same task.
-    return FALSE;
 }
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {

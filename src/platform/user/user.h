@@ -254,7 +254,6 @@ int GetClassName(HWND hwnd, LPSTR buf, int size);
 LONG_PTR GetClassLong(HWND hwnd, int index);
 LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value);
 WORD GetClassWord(HWND hwnd, int index);
-WORD SetClassWord(HWND hwnd, int index, WORD value);
 
 // ---- windows --------------------------------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000L
@@ -359,17 +358,13 @@ int GetDlgCtrlID(HWND hwnd);
 #define HWND_TOPMOST ((HWND)0xFFFF)
 #define HWND_NOTOPMOST ((HWND)0xFFFE)
 
-HWND GetDesktopWindow();
 HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetNextWindow(HWND hwnd, UINT cmd); // GW_HWNDNEXT or GW_HWNDPREV
 HWND GetTopWindow(HWND parent);          // 0: the desktop's top child
 HWND GetParent(HWND hwnd);               // a child's parent, a pop-up's owner
-HWND SetParent(HWND child, HWND parent);
 BOOL BringWindowToTop(HWND hwnd);
 // Our top-level windows by class and/or title (null matches any); else a host window of that class.
 HWND FindWindow(LPCSTR className, LPCSTR title);
-HWND WindowFromPoint(POINT pt);
-HWND ChildWindowFromPoint(HWND parent, POINT pt);
 
 // ---- showing, position and size ---------------------------------------------------------------
 #define SWP_NOSIZE 0x0001
@@ -460,8 +455,6 @@ void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 #define SM_CMETRICS 44
 
 int GetSystemMetrics(int index);
-UINT GetDoubleClickTime();
-void SetDoubleClickTime(UINT ms);
 
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1
@@ -511,9 +504,6 @@ void WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 BOOL SetMessageQueue(int size); // the number of posted messages the queue holds
-DWORD GetMessageTime();
-DWORD GetMessagePos(); // MAKELONG(x, y) on the desktop
-BOOL InSendMessage();
 
 // ---- timers -----------------------------------------------------------------------------------
 typedef void (*TIMERPROC)(HWND hwnd, UINT msg, UINT id, DWORD time);
@@ -539,16 +529,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 
 // ---- rectangles -------------------------------------------------------------------------------
-void SetRect(RECT* r, int left, int top, int right, int bottom);
-void SetRectEmpty(RECT* r);
-void CopyRect(RECT* dst, const RECT* src);
-BOOL IsRectEmpty(const RECT* r);
 BOOL PtInRect(const RECT* r, POINT pt); // right and bottom excluded
 void OffsetRect(RECT* r, int dx, int dy);
 void InflateRect(RECT* r, int dx, int dy);
 BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b);
-BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b);
-BOOL EqualRect(const RECT* a, const RECT* b);
 
 // ---- state: enable, focus, activation, capture ------------------------------------------------
 BOOL EnableWindow(HWND hwnd, BOOL enable); // TRUE when the window was disabled before
@@ -560,7 +544,6 @@ HWND GetActiveWindow();
 HWND SetCapture(HWND hwnd); // the previous capture
 void ReleaseCapture();
 HWND GetCapture();
-BOOL FlashWindow(HWND hwnd, BOOL invert);
 
 // ---- keyboard ---------------------------------------------------------------------------------
 #define VK_LBUTTON 0x01
@@ -668,7 +651,6 @@ HCURSOR SetCursor(HCURSOR cursor); // the previous cursor
 HCURSOR GetCursor();
 int ShowCursor(BOOL show); // the new display count; the cursor shows while it is >= 0
 BOOL GetCursorPos(POINT* pt);
-void SetCursorPos(int x, int y);
 
 // ---- scroll bars of windows (WS_HSCROLL, WS_VSCROLL) and scroll bar controls (SB_CTL) ------
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw); // the previous position
@@ -828,7 +810,6 @@ BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE data);
 // A global block owned by the clipboard (valid until the clipboard changes), or 0.
 HANDLE GetClipboardData(UINT format);
-BOOL IsClipboardFormatAvailable(UINT format);
 
 // ---- the message box --------------------------------------------------------------------------
 #define MB_OK 0x0000

@@ -360,10 +360,6 @@ WORD GetClassWord(HWND hwnd, int index) {
     return WORD(GetClassLong(hwnd, index));
 }
 
-WORD SetClassWord(HWND hwnd, int index, WORD value) {
-    return WORD(SetClassLong(hwnd, index, value));
-}
-
 // ---- creation and destruction
 // ----------------------------------------------------------------------
 
@@ -620,10 +616,6 @@ int GetDlgCtrlID(HWND hwnd) {
 // ---- the tree
 // -------------------------------------------------------------------------------------
 
-HWND GetDesktopWindow() {
-    return WindowManagerState().desktop;
-}
-
 HWND GetWindow(HWND hwnd, UINT cmd) {
     Wnd* w = FindAny(hwnd);
     if (!w) return 0;
@@ -662,33 +654,6 @@ HWND GetParent(HWND hwnd) {
     return w->IsChild() ? w->parent : w->owner;
 }
 
-HWND SetParent(HWND child, HWND parent) {
-    Wnd* w = Find(child);
-    if (!w) return 0;
-    Wnd* np = parent ? FindAny(parent) : Desktop();
-    if (!np || IsDescendant(child, np->hwnd)) return 0;
-    HWND old = w->parent;
-    bool wasVisible = (w->style & WS_VISIBLE) != 0;
-    if (wasVisible)
-        SetWindowPos(child, 0, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!(w = Find(child))) return 0;
-    Unlink(w);
-    w->parent = np->hwnd;
-    np->children.insert(np->children.begin(), child);
-    if (IsTopLevel(w)) {
-        UpdateSurface(w);
-    } else {
-        if (w->hostShown) platform::CurrentDisplay().HideWindow(child);
-        w->hostShown = false;
-        w->surface.reset();
-    }
-    if (wasVisible)
-        SetWindowPos(child, 0, 0, 0, 0, 0,
-                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return old == WindowManagerState().desktop ? 0 : old;
-}
-
 HWND FindWindow(LPCSTR className, LPCSTR title) {
     for (HWND t : Desktop()->children) {
         Wnd* w = Find(t);
@@ -708,45 +673,4 @@ HWND FindWindow(LPCSTR className, LPCSTR title) {
     return h;
 }
 
-namespace {
 
-HWND ChildAt(Wnd* w, int x, int y, bool skipDisabled) {
-    // (x, y) in w's client coordinates.
-    for (HWND c : w->children) {
-        Wnd* k = Find(c);
-        if (!k || !(k->style & WS_VISIBLE) || !k->rect.Contains(x, y)) continue;
-        if (skipDisabled && (k->style & WS_DISABLED)) continue;
-        return c;
-    }
-    return 0;
-}
-
-} // namespace
-
-HWND WindowFromPoint(POINT pt) {
-    for (HWND t : Desktop()->children) {
-        Wnd* w = Find(t);
-        if (!w || !(w->style & WS_VISIBLE) || !w->rect.Contains(pt.x, pt.y)) continue;
-        HWND found = t;
-        for (;;) {
-            Wnd* cur = Find(found);
-            int ox, oy;
-            ClientOrigin(cur, &ox, &oy);
-            int cx = pt.x - ox, cy = pt.y - oy;
-            if (!Box{0, 0, cur->client.Width(), cur->client.Height()}.Contains(cx, cy)) break;
-            HWND next = ChildAt(cur, cx, cy, true);
-            if (!next) break;
-            found = next;
-        }
-        return found;
-    }
-    return 0;
-}
-
-HWND ChildWindowFromPoint(HWND parent, POINT pt) {
-    Wnd* p = FindAny(parent);
-    if (!p) return 0;
-    if (!Box{0, 0, p->client.Width(), p->client.Height()}.Contains(pt.x, pt.y)) return 0;
-    HWND c = ChildAt(p, pt.x, pt.y, false);
-    return c ? c : parent;
-}

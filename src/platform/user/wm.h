@@ -146,8 +146,6 @@ struct State {
     std::vector<Timer> timers;
     UINT nextTimerId = 0x7F00;
 
-    DWORD lastMsgTime = 0;
-    DWORD lastMsgPos = 0;
     int defaultPlace = 0; // CW_USEDEFAULT cascade
 };
 
