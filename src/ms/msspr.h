@@ -16,35 +16,27 @@ constexpr int kSprTableSize = 1024;
 // transparent colour. Rows of the data are the row records of the sprite data block.
 struct SprBlit {
     const UChar* pData; // the first row record
+    Long dataSize;      // bytes of the block from pData on; nothing past them is read
     Int nRows;          // row records in the block (the sprite's real height)
     UChar* pBase;       // the port's pixel memory
     Long stride;        // signed step from one image row to the next one down
     Int portHeight;     // a bottom-up bitmap needs it to find image row y
     const Int* pHorz;   // destination column -> source column of the gross rectangle
     const Int* pVert;   // destination row -> source row of the gross rectangle
-    const UChar* pRuns; // the run stream for `key` (MSBUILDSPRITERUNS), or null
     int key;            // transparent colour 0-255, or kSprNoKey
     Int tlX, tlY;       // port position of the first drawn pixel (after clipping)
     Int width, height;  // clipped size in port pixels
     Int xClip, yClip;   // destination pixels cut away at the left and the top
     Int dxOff, dyOff;   // real rectangle's corner within the gross rectangle, source pixels
-    Int realWidth;      // the real rectangle's width, source pixels
     Int hDiff, vDiff;   // the same corner in destination pixels: the tables' starting entries
 };
 
-// The three row loops. Columns and rows that the tables map outside the stored data are left
+// The three row loops. They read the row records as they stand at every call, so edits of the
+// block show at once. Columns and rows that the tables map outside the stored data are left
 // alone, so a table or offset out of step with the data cannot read or write past either.
 void DRAWSPRITEASM(const SprBlit& b);
 void DRAWMONOSPRITEASM(const SprBlit& b, UChar color);
 void DRAWSTRETCHSPRITEASM(const SprBlit& b);
-
-// The opaque runs of every row for one transparent colour, so that rows are drawn run by run,
-// the way a run-length blitter does, and transparent pixels cost nothing: a stream of the rows'
-// runs with their pixels.
-// The size is in bytes; the block needs kSprRunsPadding more, which the loops may read.
-Long MSSPRITERUNSSIZE(const UChar* pData, int nRows, int key);
-constexpr int kSprRunsPadding = 32;
-void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns);
 
 // This machine has no sprite hardware: both draw nothing and answer 0.
 Int MSFASTSPRITEDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru);

@@ -269,48 +269,13 @@ int StretchScaleMult(int val, int tabOff, int roundup, int num, int den, const I
 
 Sprite::Sprite()
     : grossRect{0, 0, 0, 0}, realRect{0, 0, 0, 0}, hotX(0), hotY(0), scaleNum(1), scaleDen(1),
-      seeThru(0), hData(0), pData(nullptr), hRuns(0), pRuns(nullptr), runsKey(-1), runsFrom(0) {}
+      seeThru(0), hData(0), pData(nullptr) {}
 
 Sprite::~Sprite() {
     FreeData();
 }
 
-void Sprite::DropRuns() {
-    if (hRuns) {
-        HDLUNLOCK(hRuns);
-        DISPOSEHDL(hRuns);
-    }
-    hRuns = 0;
-    pRuns = nullptr;
-    runsKey = -1;
-    runsFrom = 0;
-}
-
-// Null when the runs cannot be had; drawing then blends every stored pixel instead. The runs
-// keep a copy of the block they were made from and are made again whenever the block differs:
-// a program may change the pixels through pData, and every drawing shows them as they are.
-const UChar* Sprite::RunsFor(int key) {
-    if (key < 0 || !pData) return nullptr;
-    const Long size = BLOCKSIZE(hData);
-    if (size <= 0) return nullptr;
-    if (pRuns && runsKey == key && runsFrom == size && std::memcmp(pRuns, pData, size_t(size)) == 0)
-        return pRuns + size;
-    DropRuns();
-    hRuns = ALLOCATEHANDLE(size + MSSPRITERUNSSIZE(pData, RealHeight(), key) + kSprRunsPadding);
-    pRuns = hRuns ? static_cast<UChar*>(HDLLOCK(hRuns)) : nullptr;
-    if (!pRuns) {
-        DropRuns();
-        return nullptr;
-    }
-    std::memcpy(pRuns, pData, size_t(size));
-    MSBUILDSPRITERUNS(pData, RealHeight(), key, pRuns + size);
-    runsKey = Int(key);
-    runsFrom = size;
-    return pRuns + size;
-}
-
 void Sprite::FreeData() {
-    DropRuns();
     Unlock();
     if (hData) hData = Handle(DISPOSEHDL(hData));
     hData = 0;
@@ -525,6 +490,7 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
 
     SprBlit b;
     b.pData = data.get();
+    b.dataSize = BLOCKSIZE(hData);
     b.nRows = Int(RealHeight());
     b.pBase = rfPort.BaseAddr();
     b.stride = rfPort.MSGraf()->topDown ? rfPort.RowBytes() : -Long(rfPort.RowBytes());
@@ -540,10 +506,8 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
     b.yClip = Int(r.top - tlY);
     b.dxOff = Int(dxOff);
     b.dyOff = Int(dyOff);
-    b.realWidth = Int(RealWidth());
     b.hDiff = Int(hDiff);
     b.vDiff = Int(vDiff);
-    b.pRuns = RunsFor(b.key);
     if (mode == kMono)
         DRAWMONOSPRITEASM(b, color);
     else if (stretch)
