@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "global/byteorder.h"
 #include "global/inline.h"
@@ -617,20 +618,15 @@ Handle Sprite::MergeBlock(Sprite& rfDst, int x, int y, tagRECT* pGross, tagRECT*
 
     const int rows = int(rb - rt), width = int(rr - rl);
     const int srcRows = RealHeight(), dstRows = merge ? rfDst.RealHeight() : 0;
-    RowSpan* spans =
-        static_cast<RowSpan*>(std::malloc(sizeof(RowSpan) * size_t(srcRows + dstRows)));
-    UChar* line = static_cast<UChar*>(std::malloc(size_t(Max(width, 1))));
-    RowSpan* dstSpans = spans + srcRows;
+    std::vector<RowSpan> spans(size_t(srcRows + dstRows));
+    std::vector<UChar> line(size_t(Max(width, 1)));
+    RowSpan* dstSpans = spans.data() + srcRows;
     const Long srcSize = BLOCKSIZE(hData), dstSize = merge ? BLOCKSIZE(rfDst.hData) : 0;
-    if (!spans || !line ||
-        !WalkRows(src.get(), srcSize, srcRows, realRect.left - grossRect.left,
-                  realRect.right - grossRect.left, spans) ||
+    if (!WalkRows(src.get(), srcSize, srcRows, realRect.left - grossRect.left,
+                  realRect.right - grossRect.left, spans.data()) ||
         (merge && !WalkRows(dst.get(), dstSize, dstRows, rfDst.realRect.left - rfDst.grossRect.left,
-                            rfDst.realRect.right - rfDst.grossRect.left, dstSpans))) {
-        std::free(spans);
-        std::free(line);
+                            rfDst.realRect.right - rfDst.grossRect.left, dstSpans)))
         return 0;
-    }
 
     // A row's extent in absolute columns, or false when the sprite has no pixel in it.
     auto srcRow = [&](long row, long& from, long& to, const RowSpan*& s) {
@@ -661,8 +657,6 @@ Handle Sprite::MergeBlock(Sprite& rfDst, int x, int y, tagRECT* pGross, tagRECT*
     UChar* out = hNew ? static_cast<UChar*>(HDLLOCK(hNew)) : nullptr;
     if (!out) {
         if (hNew) DISPOSEHDL(hNew);
-        std::free(spans);
-        std::free(line);
         return 0;
     }
     const UChar fill = merge ? rfDst.seeThru : seeThru;
@@ -673,20 +667,18 @@ Handle Sprite::MergeBlock(Sprite& rfDst, int x, int y, tagRECT* pGross, tagRECT*
         const long from = a && b ? Min(f1, f2) : a ? f1 : f2;
         const long to = a && b ? Max(t1, t2) : a ? t1 : t2;
         const int n = (a || b) ? int(to - from) : 0;
-        std::memset(line, fill, size_t(n));
-        if (b) std::memcpy(line + (f2 - from), s2->pixels, size_t(s2->count));
+        std::memset(line.data(), fill, size_t(n));
+        if (b) std::memcpy(line.data() + (f2 - from), s2->pixels, size_t(s2->count));
         if (a)
             for (int i = 0; i < s1->count; i++)
                 if (!merge || s1->pixels[i] != seeThru) line[f1 - from + i] = s1->pixels[i];
         PutPCInt(out, n ? int(from - gl) : 0);
         PutPCInt(out + 2, n);
-        std::memcpy(out + 4, line, size_t(n));
+        std::memcpy(out + 4, line.data(), size_t(n));
         out += 4 + n;
     }
     std::memset(out, 0, 4);
     HDLUNLOCK(hNew);
-    std::free(spans);
-    std::free(line);
     *pGross = tagRECT{Int(gl), Int(gt), Int(gr), Int(gb)};
     *pReal = tagRECT{Int(rl), Int(rt), Int(rr), Int(rb)};
     return hNew;
