@@ -17,6 +17,8 @@ constexpr int kSprTableSize = 1024;
 struct SprBlit {
     // The first row record.
     const UChar* pData;
+    // Bytes of the block from pData on; nothing past them is read.
+    Long dataSize;
     // Row records in the block (the sprite's real height).
     Int nRows;
     // The port's pixel memory.
@@ -29,8 +31,6 @@ struct SprBlit {
     const Int* pHorz;
     // Destination row -> source row of the gross rectangle.
     const Int* pVert;
-    // The run stream for `key` (MSBUILDSPRITERUNS), or null.
-    const UChar* pRuns;
     // Transparent colour 0-255, or kSprNoKey.
     int key;
     // Port position of the first drawn pixel (after clipping).
@@ -41,30 +41,18 @@ struct SprBlit {
     Int xClip, yClip; //!< (yClip: at the top)
     // Real rectangle's corner within the gross rectangle, source pixels.
     Int dxOff, dyOff; //!< (dyOff: its row)
-    // The real rectangle's width, source pixels.
-    Int realWidth;
     // The same corner in destination pixels: the tables' starting entries.
     Int hDiff, vDiff; //!< (vDiff: the vertical table's)
 };
 
-// The three row loops. Columns and rows that the tables map outside the stored data are left
+// The three row loops. They read the row records as they stand at every call, so edits of the
+// block show at once. Columns and rows that the tables map outside the stored data are left
 // alone, so a table or offset out of step with the data cannot read or write past either.
 void DRAWSPRITEASM(const SprBlit& b);
 // The same with every drawn pixel in color.
 void DRAWMONOSPRITEASM(const SprBlit& b, UChar color);
 // The same with separate horizontal and vertical tables.
 void DRAWSTRETCHSPRITEASM(const SprBlit& b);
-
-// The opaque runs of every row for one transparent colour, so that rows are drawn run by run,
-// the way a run-length blitter does, and transparent pixels cost nothing: a stream of the rows'
-// runs with their pixels.
-// The size is in bytes; the block needs kSprRunsPadding more, which the loops may read.
-Long MSSPRITERUNSSIZE(const UChar* pData, int nRows, int key);
-// Bytes past the run stream that the row loops may read.
-constexpr int kSprRunsPadding = 32;
-// Writes the run stream of the nRows rows at pData for transparent colour key to pRuns, which
-// holds MSSPRITERUNSSIZE + kSprRunsPadding bytes.
-void MSBUILDSPRITERUNS(const UChar* pData, int nRows, int key, UChar* pRuns);
 
 // This machine has no sprite hardware: both draw nothing and answer 0.
 Int MSFASTSPRITEDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru);

@@ -1,90 +1,24 @@
-// Sprites: the scale tables and their cache, cutting sprites from ports, drawing them through the
-// row loops of the machine layer, colour changes, merging, and the stored form in files and
-// "SPRT" resources.
+// Sprites: cutting them from ports, drawing them through the row loops of the machine layer,
+// colour changes and merging. The global scale is in spritescale.cpp, the stored form in
+// spritefile.cpp.
 #include "zomra/sprite.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "global/byteorder.h"
 #include "global/inline.h"
-#include "ms/mscolor.h"
 #include "ms/msspr.h"
-#include "zomra/color.h"
-#include "zomra/diskfile.h"
-#include "zomra/mem.h"
 #include "zomra/port.h"
-#include "zomra/rsrc.h"
-#include "zomra/task.h"
+#include "zomra/spritedata.h"
 #include "zomra/zomraerr.h"
 
-static_assert(MAXTABLESIZE == kSprTableSize, "the row loops walk tables of this size");
-
-ScaleTable STCache[TABLECACHESIZE];
-Int sScaleNum = 1, sScaleDen = 1;
-Int* spSTable = nullptr;
-Int sScaleHorzNum = 1, sScaleHorzDen = 1;
-Int* spSHorzTable = nullptr;
-Int sScaleVertNum = 1, sScaleVertDen = 1;
-Int* spSVertTable = nullptr;
+using namespace sprdata;
 
 namespace {
 
-// hotX, hotY, grossRect, realRect, seeThru and the data size.
-constexpr Long kHeaderSize = 25;
-// No sprite file comes near this; a larger one is damaged rather than a reason to exhaust memory.
-constexpr Long kMaxFileSize = Long(1) << 26;
-
 enum DrawMode { kNormal, kMono, kStretch };
-
-// ---- scale tables -------------------------------------------------------------------------------
-
-// A tick count of 0 would tie with the entries that were never used.
-Long UseStamp() {
-    const Long t = Long(GetTicks());
-    return t > 0 ? t : 1;
-}
-
-void EnsureScales() {
-    if (!spSTable || !spSHorzTable || !spSVertTable) INITSCALETABLE();
-}
-
-// The cache entry for num:den, made if it is missing; `avoid` is never taken for a new one.
-int ChooseEntry(int num, int den, int avoid) {
-    for (int i = 0; i < TABLECACHESIZE; i++)
-        if (STCache[i].num == num && STCache[i].den == den) {
-            STCache[i].lastUsed = UseStamp();
-            return i;
-        }
-    int pick = -1;
-    for (int i = 0; i < TABLECACHESIZE; i++) {
-        if (i == avoid) continue;
-        if (pick < 0 || STCache[i].lastUsed <= STCache[pick].lastUsed) pick = i;
-    }
-    GENERATESCALETABLE(pick, num, den);
-    return pick;
-}
-
-// Entry d of the num:den table, continued past its end by the formulas it was made from.
-long TableAt(const Int* pTable, int num, int den, long d) {
-    if (d < MAXTABLESIZE) return pTable[d];
-    if (num >= den) return ((d + 1) * den + num - 1) / num - 1;
-    return (d * den + num - 1) / num;
-}
-
-// The first destination position from `from` on whose source is at least t.
-long FirstAtLeast(const Int* pTable, int num, int den, long from, long t) {
-    if (from < MAXTABLESIZE) {
-        const Int* p = std::lower_bound(pTable + from, pTable + MAXTABLESIZE, t,
-                                        [](Int e, long v) { return e < v; });
-        if (p != pTable + MAXTABLESIZE) return p - pTable;
-        from = MAXTABLESIZE;
-    }
-    const long i = num >= den ? t * num / den : (t - 1) * num / den + 1;
-    return i > from ? i : from;
-}
 
 // ---- rectangles and locks -----------------------------------------------------------------------
 
@@ -102,10 +36,6 @@ tagRECT Intersect(long l, long t, long r, long b, const tagRECT& clip) {
 
 bool IsEmpty(const tagRECT& r) {
     return r.left >= r.right || r.top >= r.bottom;
-}
-
-bool FitsInt(long v) {
-    return v >= SHRT_MIN && v <= SHRT_MAX;
 }
 
 // Locks a port for one operation and leaves the lock state as it found it.
@@ -128,189 +58,19 @@ class PortLock {
     bool wasLocked_;
 };
 
-// The address of a block for one operation; the block's lock count is as before afterwards.
-class BlockLock {
-  public:
-    BlockLock(Handle h, UChar* pLocked)
-        : h_(h), p_(pLocked ? pLocked : static_cast<UChar*>(h ? HDLLOCK(h) : nullptr)),
-          locked_(!pLocked && p_) {}
-    ~BlockLock() {
-        if (locked_) HDLUNLOCK(h_);
-    }
-    BlockLock(const BlockLock&) = delete;
-    BlockLock& operator=(const BlockLock&) = delete;
-    UChar* get() const { return p_; }
-
-  private:
-    Handle h_;
-    UChar* p_;
-    bool locked_;
-};
-
-void PutPCInt(UChar* p, int v) {
-    p[0] = UChar(v & 0xFF);
-    p[1] = UChar((v >> 8) & 0xFF);
-}
-
-void PutPCLong(UChar* p, Long v) {
-    PutPCInt(p, int(v & 0xFFFF));
-    PutPCInt(p + 2, int((v >> 16) & 0xFFFF));
-}
-
-void PutPCRect(UChar* p, const tagRECT& r) {
-    PutPCInt(p, r.left);
-    PutPCInt(p + 2, r.top);
-    PutPCInt(p + 4, r.right);
-    PutPCInt(p + 6, r.bottom);
-}
-
-Int GetInt(const UChar* p) {
-    return Int(GetPCInt(PeekInt(p)));
-}
-
-// A row record of a data block, found by walking the records before it.
-struct RowSpan {
-    int skip;
-    int count;
-    const UChar* pixels;
-};
-
-// The row records of a block, one per row; false when the block does not hold `rows` records
-// whose pixels lie within the columns first … last − 1 (counted from the gross left edge).
-bool WalkRows(const UChar* p, Long size, int rows, int first, int last, RowSpan* pOut) {
-    Long at = 0;
-    for (int r = 0; r < rows; r++) {
-        if (size - at < 4) return false;
-        const int skip = GetInt(p + at), count = GetInt(p + at + 2);
-        if (skip < 0 || count < 0 || size - at - 4 < count) return false;
-        if (count > 0 && (skip < first || skip + count > last)) return false;
-        if (pOut) pOut[r] = RowSpan{skip, count, p + at + 4};
-        at += 4 + count;
-    }
-    return true;
-}
-
 } // namespace
-
-// ---- global scale -------------------------------------------------------------------------------
-
-void INITSCALETABLE() {
-    for (ScaleTable& t : STCache) {
-        t.num = 0;
-        t.den = 0;
-        t.lastUsed = 0;
-    }
-    SETGLOBALSPRITESCALE(1, 1);
-    SETGLOBALDUALSPRITESCALE(1, 1, 1, 1);
-}
-
-void SETGLOBALSPRITESCALE(int num, int den) {
-    sScaleNum = Int(Max(Min(num, SHRT_MAX), 1));
-    sScaleDen = Int(Max(Min(den, SHRT_MAX), 1));
-    spSTable = STCache[ChooseEntry(sScaleNum, sScaleDen, -1)].STable;
-}
-
-void GETGLOBALSPRITESCALE(int* num, int* den) {
-    if (num) *num = sScaleNum;
-    if (den) *den = sScaleDen;
-}
-
-void SETGLOBALDUALSPRITESCALE(int numHorz, int denHorz, int numVert, int denVert) {
-    sScaleHorzNum = Int(Max(Min(numHorz, SHRT_MAX), 1));
-    sScaleHorzDen = Int(Max(Min(denHorz, SHRT_MAX), 1));
-    sScaleVertNum = Int(Max(Min(numVert, SHRT_MAX), 1));
-    sScaleVertDen = Int(Max(Min(denVert, SHRT_MAX), 1));
-    const int horz = ChooseEntry(sScaleHorzNum, sScaleHorzDen, -1);
-    spSHorzTable = STCache[horz].STable;
-    spSVertTable = STCache[ChooseEntry(sScaleVertNum, sScaleVertDen, horz)].STable;
-}
-
-// Counted in 32 bits, so that no scale a 16-bit value can name overflows the walk; entries past
-// the largest 16-bit value stay there (they lie beyond any sprite anyway).
-void GENERATESCALETABLE(int old, int scaleNum, int scaleDen) {
-    if (old < 0 || old >= TABLECACHESIZE) return;
-    ScaleTable& t = STCache[old];
-    const long num = Max(scaleNum, 1), den = Max(scaleDen, 1);
-    t.num = Int(num);
-    t.den = Int(den);
-    t.lastUsed = UseStamp();
-    long acc = num >= den ? num : 0, s = 0;
-    int d = 0;
-    while (d < MAXTABLESIZE) {
-        while ((num >= den ? acc >= den : acc >= 0) && d < MAXTABLESIZE) {
-            t.STable[d++] = Int(Min<long>(s, SHRT_MAX));
-            acc -= den;
-        }
-        acc += num;
-        s++;
-    }
-}
-
-int ScaleMult(int val, int tabOff, int roundup) {
-    EnsureScales();
-    return StretchScaleMult(val, tabOff, roundup, sScaleNum, sScaleDen, spSTable);
-}
-
-int StretchScaleMult(int val, int tabOff, int roundup, int num, int den, const Int* pTable) {
-    if (val == 0 || !pTable) return 0;
-    num = Max(num, 1);
-    den = Max(den, 1);
-    if (num == den) return val; // what the identity table gives, without the search
-    const long off = Max(tabOff, 0);
-    const long v = val < 0 ? -long(val) : long(val);
-    const long target = TableAt(pTable, num, den, off) + v;
-    long i = FirstAtLeast(pTable, num, den, off, target);
-    if (num < den && !roundup && TableAt(pTable, num, den, i) != target) i--;
-    const long n = i - off;
-    return int(val < 0 ? -n : n);
-}
 
 // ---- the sprite ---------------------------------------------------------------------------------
 
 Sprite::Sprite()
     : grossRect{0, 0, 0, 0}, realRect{0, 0, 0, 0}, hotX(0), hotY(0), scaleNum(1), scaleDen(1),
-      seeThru(0), hData(0), pData(nullptr), hRuns(0), pRuns(nullptr), runsKey(-1), runsFrom(0) {}
+      seeThru(0), hData(0), pData(nullptr) {}
 
 Sprite::~Sprite() {
     FreeData();
 }
 
-void Sprite::DropRuns() {
-    if (hRuns) {
-        HDLUNLOCK(hRuns);
-        DISPOSEHDL(hRuns);
-    }
-    hRuns = 0;
-    pRuns = nullptr;
-    runsKey = -1;
-    runsFrom = 0;
-}
-
-// Null when the runs cannot be had; drawing then blends every stored pixel instead. The runs
-// keep a copy of the block they were made from and are made again whenever the block differs:
-// a program may change the pixels through pData, and every drawing shows them as they are.
-const UChar* Sprite::RunsFor(int key) {
-    if (key < 0 || !pData) return nullptr;
-    const Long size = BLOCKSIZE(hData);
-    if (size <= 0) return nullptr;
-    if (pRuns && runsKey == key && runsFrom == size && std::memcmp(pRuns, pData, size_t(size)) == 0)
-        return pRuns + size;
-    DropRuns();
-    hRuns = ALLOCATEHANDLE(size + MSSPRITERUNSSIZE(pData, RealHeight(), key) + kSprRunsPadding);
-    pRuns = hRuns ? static_cast<UChar*>(HDLLOCK(hRuns)) : nullptr;
-    if (!pRuns) {
-        DropRuns();
-        return nullptr;
-    }
-    std::memcpy(pRuns, pData, size_t(size));
-    MSBUILDSPRITERUNS(pData, RealHeight(), key, pRuns + size);
-    runsKey = Int(key);
-    runsFrom = size;
-    return pRuns + size;
-}
-
 void Sprite::FreeData() {
-    DropRuns();
     Unlock();
     if (hData) hData = Handle(DISPOSEHDL(hData));
     hData = 0;
@@ -486,7 +246,7 @@ tagRECT Sprite::DrawStretchSprite(GRPort& rfPort, int sThru, int x, int y) {
 
 tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UChar color) {
     const tagRECT none{0, 0, 0, 0};
-    EnsureScales();
+    EnsureSpriteScales();
     const bool stretch = mode == kStretch;
     const int numH = stretch ? sScaleHorzNum : sScaleNum,
               denH = stretch ? sScaleHorzDen : sScaleDen;
@@ -525,6 +285,7 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
 
     SprBlit b;
     b.pData = data.get();
+    b.dataSize = BLOCKSIZE(hData);
     b.nRows = Int(RealHeight());
     b.pBase = rfPort.BaseAddr();
     b.stride = rfPort.MSGraf()->topDown ? rfPort.RowBytes() : -Long(rfPort.RowBytes());
@@ -540,10 +301,8 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
     b.yClip = Int(r.top - tlY);
     b.dxOff = Int(dxOff);
     b.dyOff = Int(dyOff);
-    b.realWidth = Int(RealWidth());
     b.hDiff = Int(hDiff);
     b.vDiff = Int(vDiff);
-    b.pRuns = RunsFor(b.key);
     if (mode == kMono)
         DRAWMONOSPRITEASM(b, color);
     else if (stretch)
@@ -653,20 +412,15 @@ Handle Sprite::MergeBlock(Sprite& rfDst, int x, int y, tagRECT* pGross, tagRECT*
 
     const int rows = int(rb - rt), width = int(rr - rl);
     const int srcRows = RealHeight(), dstRows = merge ? rfDst.RealHeight() : 0;
-    RowSpan* spans =
-        static_cast<RowSpan*>(std::malloc(sizeof(RowSpan) * size_t(srcRows + dstRows)));
-    UChar* line = static_cast<UChar*>(std::malloc(size_t(Max(width, 1))));
-    RowSpan* dstSpans = spans + srcRows;
+    std::vector<RowSpan> spans(size_t(srcRows + dstRows));
+    std::vector<UChar> line(size_t(Max(width, 1)));
+    RowSpan* dstSpans = spans.data() + srcRows;
     const Long srcSize = BLOCKSIZE(hData), dstSize = merge ? BLOCKSIZE(rfDst.hData) : 0;
-    if (!spans || !line ||
-        !WalkRows(src.get(), srcSize, srcRows, realRect.left - grossRect.left,
-                  realRect.right - grossRect.left, spans) ||
+    if (!WalkRows(src.get(), srcSize, srcRows, realRect.left - grossRect.left,
+                  realRect.right - grossRect.left, spans.data()) ||
         (merge && !WalkRows(dst.get(), dstSize, dstRows, rfDst.realRect.left - rfDst.grossRect.left,
-                            rfDst.realRect.right - rfDst.grossRect.left, dstSpans))) {
-        std::free(spans);
-        std::free(line);
+                            rfDst.realRect.right - rfDst.grossRect.left, dstSpans)))
         return 0;
-    }
 
     // A row's extent in absolute columns, or false when the sprite has no pixel in it.
     auto srcRow = [&](long row, long& from, long& to, const RowSpan*& s) {
@@ -697,8 +451,6 @@ Handle Sprite::MergeBlock(Sprite& rfDst, int x, int y, tagRECT* pGross, tagRECT*
     UChar* out = hNew ? static_cast<UChar*>(HDLLOCK(hNew)) : nullptr;
     if (!out) {
         if (hNew) DISPOSEHDL(hNew);
-        std::free(spans);
-        std::free(line);
         return 0;
     }
     const UChar fill = merge ? rfDst.seeThru : seeThru;
@@ -709,167 +461,19 @@ Handle Sprite::MergeBlock(Sprite& rfDst, int x, int y, tagRECT* pGross, tagRECT*
         const long from = a && b ? Min(f1, f2) : a ? f1 : f2;
         const long to = a && b ? Max(t1, t2) : a ? t1 : t2;
         const int n = (a || b) ? int(to - from) : 0;
-        std::memset(line, fill, size_t(n));
-        if (b) std::memcpy(line + (f2 - from), s2->pixels, size_t(s2->count));
+        std::memset(line.data(), fill, size_t(n));
+        if (b) std::memcpy(line.data() + (f2 - from), s2->pixels, size_t(s2->count));
         if (a)
             for (int i = 0; i < s1->count; i++)
                 if (!merge || s1->pixels[i] != seeThru) line[f1 - from + i] = s1->pixels[i];
         PutPCInt(out, n ? int(from - gl) : 0);
         PutPCInt(out + 2, n);
-        std::memcpy(out + 4, line, size_t(n));
+        std::memcpy(out + 4, line.data(), size_t(n));
         out += 4 + n;
     }
     std::memset(out, 0, 4);
     HDLUNLOCK(hNew);
-    std::free(spans);
-    std::free(line);
     *pGross = tagRECT{Int(gl), Int(gt), Int(gr), Int(gb)};
     *pReal = tagRECT{Int(rl), Int(rt), Int(rr), Int(rb)};
     return hNew;
-}
-
-// ---- the stored form ----------------------------------------------------------------------------
-
-SResult Sprite::Read(const UChar* pBytes, Long size, int offset, int count, CTable* pCTab) {
-    if (!pBytes || size < kHeaderSize) return FAILED;
-    tagRECT gross, real;
-    GetPCRect(&gross, pBytes + 4);
-    GetPCRect(&real, pBytes + 12);
-    const Long n = Long(GetPCLong(PeekLong(pBytes + 21)));
-    if (n < 0 || n > size - kHeaderSize) return FAILED;
-    const UChar* pBlock = pBytes + kHeaderSize;
-    // Sizes are 16-bit wherever sprites are measured, so a wider or taller rectangle is damage.
-    if (gross.right < gross.left || gross.bottom < gross.top ||
-        !FitsInt(long(gross.right) - gross.left) || !FitsInt(long(gross.bottom) - gross.top))
-        return FAILED;
-    const bool blank = real.right <= real.left || real.bottom <= real.top;
-    if (!blank && (real.left < gross.left || real.top < gross.top || real.right > gross.right ||
-                   real.bottom > gross.bottom ||
-                   !WalkRows(pBlock, n, RectHeight(real), real.left - gross.left,
-                             real.right - gross.left, nullptr)))
-        return FAILED;
-
-    UChar colors[PALMAX];
-    int first = 0, stored = 0;
-    if (pCTab) {
-        const Long at = kHeaderSize + n;
-        if (size - at < 4) return FAILED;
-        first = GetInt(pBytes + at);
-        stored = GetInt(pBytes + at + 2);
-        if (stored < 0 || stored > DACMAX || size - at - 4 < 3 * Long(stored)) return FAILED;
-        std::memcpy(colors, pBytes + at + 4, size_t(3 * stored));
-    }
-
-    Handle hNew = 0;
-    if (!blank && n > 0) {
-        hNew = ALLOCATEHANDLE(n);
-        UChar* p = hNew ? static_cast<UChar*>(HDLLOCK(hNew)) : nullptr;
-        if (!p) {
-            GUI.Log("Error: Couldn't allocate memory for sprite data of size", long(n));
-            if (hNew) DISPOSEHDL(hNew);
-            return FAILED;
-        }
-        std::memcpy(p, pBlock, size_t(n));
-        HDLUNLOCK(hNew);
-    }
-    Dispose();
-    hotX = Int(GetPCInt(PeekInt(pBytes)));
-    hotY = Int(GetPCInt(PeekInt(pBytes + 2)));
-    grossRect = gross;
-    realRect = blank ? tagRECT{0, 0, 0, 0} : real;
-    seeThru = pBytes[20];
-    hData = hNew;
-    Lock();
-    if (pCTab) {
-        if (offset == -1 || count == -1) {
-            offset = first;
-            count = stored;
-        }
-        pCTab->Fill(Int(offset), Int(Min(count, stored)), colors);
-    }
-    return SUCCESS;
-}
-
-SResult Sprite::Init(unsigned ID) {
-    return ReadResource(ID, 0, 0, nullptr);
-}
-
-SResult Sprite::Init(unsigned ID, int offset, int count, CTable& rfCTab) {
-    return ReadResource(ID, offset, count, &rfCTab);
-}
-
-SResult Sprite::ReadResource(unsigned ID, int offset, int count, CTable* pCTab) {
-    const UInt hRes = GetRes(kResSprite, UInt(ID));
-    if (!hRes) {
-        GUI.Log("Error: SPRT resource not found - ", long(ID));
-        return FAILED;
-    }
-    const UChar* p = static_cast<const UChar*>(LockRes(hRes));
-    const SResult result = Read(p, MSGETRSRCSIZE(hRes), offset, count, pCTab);
-    if (!result) GUI.Log("Error: SPRT resource damaged - ", long(ID));
-    UnlockRes(hRes);
-    ReleaseRes(hRes);
-    return result;
-}
-
-SResult Sprite::Load(const char* pName) {
-    return ReadFile(pName, 0, 0, nullptr);
-}
-
-SResult Sprite::Load(const char* pName, int offset, int nColors, CTable& rfCTab) {
-    return ReadFile(pName, offset, nColors, &rfCTab);
-}
-
-SResult Sprite::ReadFile(const char* pName, int offset, int count, CTable* pCTab) {
-    DiskFile file;
-    if (!pName || !file.Open(pName)) return FAILED;
-    const Long size = file.Size();
-    SResult result = FAILED;
-    if (size >= kHeaderSize && size <= kMaxFileSize) {
-        const Handle hBuf = ALLOCATEHANDLE(size);
-        UChar* p = hBuf ? static_cast<UChar*>(HDLLOCK(hBuf)) : nullptr;
-        if (p && file.Read(p, size)) result = Read(p, size, offset, count, pCTab);
-        if (hBuf) {
-            HDLUNLOCK(hBuf);
-            DISPOSEHDL(hBuf);
-        }
-    }
-    file.Close();
-    if (!result) GUI.Log("Error: Sprite file damaged - ", const_cast<char*>(pName));
-    return result;
-}
-
-SResult Sprite::Save(const char* pName) {
-    return WriteFile(pName, 0, 0, nullptr);
-}
-
-SResult Sprite::Save(const char* pName, int offset, int nColors, CTable& rfCTab) {
-    return WriteFile(pName, offset, nColors, &rfCTab);
-}
-
-SResult Sprite::WriteFile(const char* pName, int offset, int nColors, CTable* pCTab) {
-    DiskFile file;
-    if (!pName || !file.New(pName)) return FAILED;
-    BlockLock data(hData, pData);
-    const Long n = data.get() ? BLOCKSIZE(hData) : 0;
-    UChar head[kHeaderSize];
-    PutPCInt(head, hotX);
-    PutPCInt(head + 2, hotY);
-    PutPCRect(head + 4, grossRect);
-    PutPCRect(head + 12, realRect);
-    head[20] = seeThru;
-    PutPCLong(head + 21, n);
-    bool ok = file.Write(head, kHeaderSize) && (n == 0 || file.Write(data.get(), n));
-    if (pCTab) {
-        Int o = Int(Max(Min(offset, SHRT_MAX), SHRT_MIN));
-        Int c = Int(Max(Min(nColors, SHRT_MAX), 0));
-        MSCLIPRANGE(o, c);
-        UChar colors[4 + PALMAX];
-        PutPCInt(colors, o);
-        PutPCInt(colors + 2, c);
-        MSCOPYRAWCOLORS(pCTab->MS(), colors + 4, o, c);
-        ok = file.Write(colors, 4 + 3 * Long(c)) && ok;
-    }
-    file.Close();
-    return ok ? SUCCESS : FAILED;
 }

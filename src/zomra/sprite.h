@@ -229,16 +229,6 @@ class Sprite {
     UChar* pData;
 
   private:
-    // The opaque runs of the rows for transparent colour runsKey, after a copy of the runsFrom
-    // bytes of the data block they were made from; drawing makes them again when the block
-    // holds other bytes.
-    Handle hRuns;
-    UChar* pRuns; // hRuns stays locked while it exists
-    Int runsKey;
-    Long runsFrom;
-    const UChar* RunsFor(int key);
-    void DropRuns();
-
     Handle ExtractSprite(GRPort& rfPort, int sThru, tagRECT* pRect);
     tagRECT DrawSprite(GRPort& rfPort, int sThru, int x, int y);
     tagRECT DrawMonoSprite(GRPort& rfPort, int sThru, int x, int y, UChar color);

@@ -469,7 +469,6 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
-    State& s = WindowManagerState();
     if (msg->message == WM_TIMER && msg->lParam) {
         TIMERPROC proc = TIMERPROC(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, platform::ClockNowMs());

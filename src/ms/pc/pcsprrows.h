@@ -1,0 +1,221 @@
+// The sprite row loop, built by each of the machine's ways of blending a row: the row records
+// read as they stand at every drawing, rows at 1:1 blended straight from them, scaled rows
+// gathered once per source row and blended the same way.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+
+#include "global/byteorder.h"
+#include "global/inline.h"
+#include "ms/msgraf.h"
+#include "ms/msspr.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
+// Destination columns j … jEnd − 1 of a scaled row, each the source pixel its table entry names;
+// pPix is indexed by source column.
+typedef void (*SprGather)(UChar* pRow, const UChar* pPix, const Int* pCols, int j, int jEnd);
+
+// The loop with 64-byte masked stores (pcsprwide.cpp), for processors with AVX-512BW.
+void DrawSpriteRowsWide(const SprBlit& b, UChar color, bool mono);
+
+// Each file builds the loop for its own instruction set, so none of this may be merged between
+// them by the linker.
+namespace {
+
+// Entries first … first + n − 1 of a table map every position to itself. Tables never fall and
+// step by at most one when enlarging and by at least one when shrinking, so the ends decide it.
+inline bool IsIdentity(const Int* pTable, int first, int n) {
+    return pTable[first] == first && pTable[first + n - 1] == first + n - 1;
+}
+
+// Destination columns j … jEnd − 1 of a scaled row: each shows the source pixel its table entry
+// names. pPix is indexed by source column.
+inline void GatherScalar(UChar* pRow, const UChar* pPix, const Int* pCols, int j, int jEnd) {
+    for (int i = j; i < jEnd; i++)
+        pRow[i] = pPix[pCols[i]];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen destination pixels that show source pixels less than 32 apart are placed by byte
+// shuffles of one or two 16-byte windows, whose indices are the table entries less the first:
+// enlarging always, shrinking down to 1:2. Wider chunks are looked up one by one. It reads up to
+// 31 bytes past the last source pixel shown, so the caller makes sure they are there.
+__attribute__((target("ssse3"))) void ShuffleChunk(UChar* pRow, const UChar* pPix, const Int* pCols,
+                                                   int i) {
+    const int first = pCols[i], spread = pCols[i + 15] - first;
+    if (spread >= 32) {
+        GatherScalar(pRow, pPix, pCols, i, i + 16);
+        return;
+    }
+    const __m128i base = _mm_set1_epi16(Int(first));
+    const __m128i lo =
+        _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCols + i)), base);
+    const __m128i hi =
+        _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCols + i + 8)), base);
+    const __m128i idx = _mm_packus_epi16(lo, hi);
+    const UChar* pSrc = pPix + first;
+    __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc));
+    if (spread < 16) {
+        out = _mm_shuffle_epi8(out, idx);
+    } else {
+        // Indices of 16 and more get their top bit in the first shuffle, so that it clears
+        // them, and indices below 16 get it in the second.
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 16));
+        out = _mm_or_si128(_mm_shuffle_epi8(out, _mm_adds_epu8(idx, _mm_set1_epi8(0x70))),
+                           _mm_shuffle_epi8(second, _mm_sub_epi8(idx, _mm_set1_epi8(16))));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pRow + i), out);
+}
+
+// The last chunk may overlap the one before it, which writes the same bytes again.
+__attribute__((target("ssse3"))) void GatherShuffle(UChar* pRow, const UChar* pPix,
+                                                    const Int* pCols, int j, int jEnd) {
+    if (jEnd - j < 16) {
+        GatherScalar(pRow, pPix, pCols, j, jEnd);
+        return;
+    }
+    int i = j;
+    for (; i + 16 <= jEnd; i += 16)
+        ShuffleChunk(pRow, pPix, pCols, i);
+    if (i < jEnd) ShuffleChunk(pRow, pPix, pCols, jEnd - 16);
+}
+
+// How far past the last source pixel shown a shuffle gather may read.
+constexpr int kShuffleReach = 32;
+#endif
+
+// n pixels drawn: copied (or filled) whole without a transparent colour, blended with one.
+template <bool kMono, typename Blend>
+inline void Span(UChar* dst, const UChar* src, int n, int key, UChar color) {
+    if (key >= 0)
+        Blend::template Run<kMono>(dst, src, n, key, color);
+    else if (kMono)
+        std::memset(dst, color, size_t(n));
+    else
+        std::memcpy(dst, src, size_t(n));
+}
+
+// For each source column c from pCols[0] to pCols[w − 1] + 1: the first destination column
+// showing c or a later one, so that the columns showing a row are found without a search. When
+// that range is too long for the buffer (a very small scale) they are searched for instead.
+class ColumnIndex {
+  public:
+    ColumnIndex(const Int* pCols, int w) : pCols_(pCols), w_(w), c0_(pCols[0]) {
+        const int range = pCols[w - 1] + 2 - c0_;
+        if (range > kMax) return;
+        for (int c = c0_, j = 0; c < c0_ + range; c++) {
+            while (j < w && pCols[j] < c)
+                j++;
+            first_[c - c0_] = Int(j);
+        }
+        last_ = c0_ + range - 1;
+        ready_ = true;
+    }
+    // The first destination column from `from` on that shows c or a later source column.
+    int At(int c, int from) const {
+        if (!ready_) return int(std::lower_bound(pCols_ + from, pCols_ + w_, c) - pCols_);
+        if (c <= c0_) return 0;
+        return c >= last_ ? w_ : first_[c - c0_];
+    }
+
+  private:
+    static constexpr int kMax = 2 * kSprTableSize;
+    const Int* pCols_;
+    int w_, c0_, last_ = 0;
+    bool ready_ = false;
+    Int first_[kMax];
+};
+
+// The record at p: false when it does not fit before pEnd or holds a negative field, which ends
+// the walk, so that edited data cannot lead past the block.
+inline bool ReadRecord(const UChar* p, const UChar* pEnd, int& skip, int& count) {
+    if (pEnd - p < 4) return false;
+    skip = GetPCInt(PeekInt(p));
+    count = GetPCInt(PeekInt(p + 2));
+    return skip >= 0 && count >= 0 && pEnd - p - 4 >= count;
+}
+
+// Every drawn row is read from its record as it stands: rows at 1:1 across are blended straight
+// from the record, scaled rows are gathered once per source row and then blended the same way.
+// Built once per blend and gather, so that both are inlined into the loop.
+template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar color) {
+    if (!b.pData || b.dataSize <= 0 || b.nRows <= 0 || !b.pBase || !b.pHorz || !b.pVert ||
+        b.width <= 0 || b.height <= 0)
+        return;
+    const int colStart = b.hDiff + b.xClip, rowStart = b.vDiff + b.yClip;
+    if (colStart < 0 || rowStart < 0 || colStart + b.width > kSprTableSize ||
+        rowStart + b.height > kSprTableSize)
+        return;
+    const Int* pCols = b.pHorz + colStart;
+    const Int* pRowTab = b.pVert + rowStart;
+    const bool oneToOne = IsIdentity(b.pHorz, colStart, b.width);
+    const int firstCol = pCols[0], lastCol = firstCol + b.width;
+    const int key = b.key, nRows = b.nRows, dyOff = b.dyOff;
+    const UChar* const pEnd = b.pData + b.dataSize;
+
+    UChar gathered[kSprTableSize];
+    int lastRow = -1, jFrom = 0, jTo = 0;
+    const ColumnIndex columns(pCols, oneToOne ? 1 : b.width);
+    const UChar* pRec = b.pData;
+    int index = 0, skip = 0, count = 0;
+    bool ok = ReadRecord(pRec, pEnd, skip, count);
+    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
+    const int first = pRowTab[0] - dyOff;
+    if (oneToOne && first >= 0 && IsIdentity(b.pVert, rowStart, b.height)) {
+        // The plain drawing: one record after the other, each row blended straight from it.
+        for (; index < first && ok; index++) {
+            pRec += 4 + count;
+            ok = ReadRecord(pRec, pEnd, skip, count);
+        }
+        const int rows = Min(int(b.height), nRows - first);
+        for (int k = 0; k < rows && ok; k++, pRow += b.stride) {
+            const int from = Max(firstCol, skip), to = Min(lastCol, skip + count);
+            if (from < to)
+                Span<kMono, Blend>(pRow + (from - firstCol), pRec + 4 + (from - skip), to - from,
+                                   key, color);
+            pRec += 4 + count;
+            ok = k + 1 < rows && ReadRecord(pRec, pEnd, skip, count);
+        }
+        return;
+    }
+    for (int k = 0; k < b.height; k++, pRow += b.stride) {
+        const int s = pRowTab[k] - dyOff;
+        if (s < 0) continue;
+        if (s >= nRows) break;
+        for (; index < s && ok; index++) {
+            pRec += 4 + count;
+            ok = ReadRecord(pRec, pEnd, skip, count);
+        }
+        if (!ok) break;
+        if (count == 0) continue;
+        const UChar* pPix = pRec + 4;
+        if (oneToOne) {
+            const int from = Max(firstCol, skip), to = Min(lastCol, skip + count);
+            if (from < to)
+                Span<kMono, Blend>(pRow + (from - firstCol), pPix + (from - skip), to - from, key,
+                                   color);
+            continue;
+        }
+        if (s != lastRow) {
+            // Tables never fall, so the columns showing this row's pixels are one stretch.
+            jFrom = columns.At(skip, 0);
+            jTo = columns.At(skip + count, jFrom);
+            if (jFrom < jTo) {
+                const UChar* pAt = pPix - skip; // indexed by source column
+                if (pEnd - (pAt + pCols[jTo - 1]) >= Blend::kReach)
+                    Blend::Gather(gathered, pAt, pCols, jFrom, jTo);
+                else
+                    GatherScalar(gathered, pAt, pCols, jFrom, jTo);
+            }
+            lastRow = s;
+        }
+        if (jFrom < jTo)
+            Span<kMono, Blend>(pRow + jFrom, gathered + jFrom, jTo - jFrom, key, color);
+    }
+}
+
+} // namespace
