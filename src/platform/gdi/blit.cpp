@@ -13,6 +13,7 @@ namespace platform::gdi {
 
 namespace {
 
+// An operation reads an operand when its truth table differs between that operand's 1 and 0 halves.
 bool UsesPattern(uint8_t rop) {
     return ((rop >> 4) ^ rop) & 0x0F;
 }
@@ -101,7 +102,8 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
             colsInside = x0 >= 0 && x0 + w <= src->width;
         }
         // Straight copies into a window report only what changed.
-        const bool exact = dt.top && src && rop == 0xCC && !scaled && !src->xlat && colsInside;
+        const bool exact =
+            dt.top && src && rop == RopIndex(SRCCOPY) && !scaled && !src->xlat && colsInside;
         for (int y = c.top; y < c.bottom; ++y) {
             uint8_t* d = dt.At(c.left, y);
             const uint8_t* s = nullptr;
@@ -113,7 +115,7 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                 int srow = sy + oy;
                 if (srow < 0 || srow >= src->height) continue;
                 const uint8_t* srcRow = src->row0 + srow * src->step;
-                if (rop == 0xCC && colsInside) {
+                if (rop == RopIndex(SRCCOPY) && colsInside) {
                     const uint8_t* x = src->xlat;
                     if (exact) {
                         int first, last;
@@ -145,7 +147,7 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                     row[k] = src->xlat ? src->xlat[v] : v;
                 }
                 s = row.data();
-                if (rop == 0xCC) {
+                if (rop == RopIndex(SRCCOPY)) {
                     memcpy(d, s, w);
                     continue;
                 }
@@ -154,16 +156,16 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                 uint8_t p = pat ? pat->At(c.left + k, y) : 0;
                 uint8_t sv = s ? s[k] : 0;
                 switch (rop) {
-                case 0x88:
+                case RopIndex(SRCAND):
                     d[k] &= sv;
                     break;
-                case 0xEE:
+                case RopIndex(SRCPAINT):
                     d[k] |= sv;
                     break;
-                case 0x66:
+                case RopIndex(SRCINVERT):
                     d[k] ^= sv;
                     break;
-                case 0x33:
+                case RopIndex(NOTSRCCOPY):
                     d[k] = (uint8_t)~sv;
                     break;
                 default:
@@ -184,7 +186,7 @@ BOOL ContextBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
                  DWORD ropCode) {
     DC* dst = GetDCObj(hdst);
     if (!dst) return FALSE;
-    uint8_t rop = (uint8_t)(ropCode >> 16);
+    uint8_t rop = RopIndex(ropCode);
     Target dt;
     if (!AcquireTarget(dst, &dt)) return TRUE;
     BrushPattern pat;
@@ -360,7 +362,7 @@ int DibToContext(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws
     v.bits = (const uint8_t*)bits;
     Target t;
     if (!AcquireTarget(dc, &t)) return hs;
-    uint8_t rop = (uint8_t)(ropCode >> 16);
+    uint8_t rop = RopIndex(ropCode);
     std::vector<uint8_t> bytes;
     Source s;
     uint8_t xlat[256];
@@ -597,7 +599,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
-    if (UsesSource((uint8_t)(rop >> 16))) return FALSE;
+    if (UsesSource(RopIndex(rop))) return FALSE;
     return ContextBlit(hdc, x, y, width, height, 0, 0, 0, width, height, rop);
 }
 

@@ -115,7 +115,7 @@ void PaintRect(Target& t, const RECT& r, const BrushPattern& pat, uint8_t rop) {
         int w = c.right - c.left;
         for (int y = c.top; y < c.bottom; ++y) {
             uint8_t* d = t.At(c.left, y);
-            if (pat.solid && rop == 0xF0) {
+            if (pat.solid && rop == RopIndex(PATCOPY)) {
                 std::fill(d, d + w, pat.color);
                 continue;
             }
@@ -299,7 +299,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         RECT inner =
             pen ? RECT{(int16_t)(l + 1), (int16_t)(tp + 1), (int16_t)(r - 1), (int16_t)(b - 1)}
                 : RECT{(int16_t)l, (int16_t)tp, (int16_t)(r - 1), (int16_t)(b - 1)};
-        PaintRect(t, inner, pat, 0xF0);
+        PaintRect(t, inner, pat, RopIndex(PATCOPY));
     }
     if (pen && r > l && b > tp) {
         DrawLine(t, ink, l, tp, r - 1, tp);
@@ -321,7 +321,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     PaintRect(t,
               RECT{(int16_t)(rect->left + t.originX), (int16_t)(rect->top + t.originY),
                    (int16_t)(rect->right + t.originX), (int16_t)(rect->bottom + t.originY)},
-              pat, 0xF0);
+              pat, RopIndex(PATCOPY));
     t.Flush();
     return 1;
 }
@@ -339,10 +339,10 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         auto R = [](int a, int b2, int c, int d) {
             return RECT{(int16_t)a, (int16_t)b2, (int16_t)c, (int16_t)d};
         };
-        PaintRect(t, R(l, tp, r, tp + 1), pat, 0xF0);
-        PaintRect(t, R(l, b - 1, r, b), pat, 0xF0);
-        PaintRect(t, R(l, tp + 1, l + 1, b - 1), pat, 0xF0);
-        PaintRect(t, R(r - 1, tp + 1, r, b - 1), pat, 0xF0);
+        PaintRect(t, R(l, tp, r, tp + 1), pat, RopIndex(PATCOPY));
+        PaintRect(t, R(l, b - 1, r, b), pat, RopIndex(PATCOPY));
+        PaintRect(t, R(l, tp + 1, l + 1, b - 1), pat, RopIndex(PATCOPY));
+        PaintRect(t, R(r - 1, tp + 1, r, b - 1), pat, RopIndex(PATCOPY));
     }
     t.Flush();
     return 1;

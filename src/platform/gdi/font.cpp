@@ -322,7 +322,7 @@ void FillClipped(Target& t, int l, int tp, int r, int b, uint8_t color) {
     BrushPattern pat;
     pat.solid = true;
     pat.color = color;
-    PaintRect(t, RECT{(int16_t)l, (int16_t)tp, (int16_t)r, (int16_t)b}, pat, 0xF0);
+    PaintRect(t, RECT{(int16_t)l, (int16_t)tp, (int16_t)r, (int16_t)b}, pat, RopIndex(PATCOPY));
 }
 
 // Draws a run with its cell's top-left at (x, y) in target coordinates; `marks` lists the
