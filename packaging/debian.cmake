@@ -11,6 +11,8 @@ set(CPACK_COMPONENTS_ALL launcher runtime development)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Run-time dependencies come from the libraries the programs really load.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The launcher links the library of the runtime package, which dpkg-shlibdeps finds in the build.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/bin)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_STRIP_FILES ON)
 

@@ -15,7 +15,7 @@ for b in "$build"/bench/*; do
   [ -x "$b" ] && [ -f "$b" ] || continue
   name=$(basename "$b")
   run=("${pin[@]}" "$b")
-  [ "$name" = bench_present ] && run=(xvfb-run -a -s "-screen 0 2560x1600x24" "${run[@]}")
+  [ "$name" = bench_present ] && run=(xvfb-run -a -s "-screen 0 4000x1700x24" "${run[@]}")
   echo "== $name"
   if ! "${run[@]}" --benchmark_min_time=0.2 --benchmark_out="$out/$name.csv" \
     --benchmark_out_format=csv; then
@@ -49,7 +49,7 @@ awk -F'"' '
       o = ours[rp[k]]
       if (o == "") { printf "%-58s %10s  %-28s %10s %7s  %s\n", rp[k], "-", ra[k], shown(rt[k]), "-", "no ours"; continue }
       r = rt[k] / o
-      verdict = rg[k] == "" ? "(shown)" : (r >= rg[k] ? ">= " rg[k] " met" : ">= " rg[k] " MISSED")
+      verdict = rg[k] == "" ? "(shown)" : (r >= rg[k] + 0 ? ">= " rg[k] " met" : ">= " rg[k] " MISSED")
       printf "%-58s %10s  %-28s %10s %6.2fx  %s\n", rp[k], shown(o), ra[k], shown(rt[k]), r, verdict
     }
   }' "$out"/*.csv

@@ -21,10 +21,12 @@
 #include "platform/display/display.h"
 #include "platform/display/sdl/convert.h"
 #include "platform/extensions.h"
+#include "platform/user/hostinput.h"
 #include "platform/user/user.h"
 #include "platform/user/wincore.h"
 #include "zomra/color.h"
 #include "zomra/gamewin.h"
+#include "xshown.h"
 
 namespace {
 
@@ -119,23 +121,19 @@ SDL_Window* WindowTitled(const std::string& title) {
     return nullptr;
 }
 
-uint32_t Mapped(SDL_Surface* s, uint8_t index) {
-    const uint8_t* c = platform::GetHardwarePalette().rgb[index];
-    return SDL_MapRGB(s->format, c[0], c[1], c[2]);
-}
-
-// Every pixel of a window's surface shows the palette colour of its frame index.
-void CheckShows(SDL_Window* window, const Frame& f, const char* who) {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (!s || s->w < f.w || s->h < f.h || s->format->BytesPerPixel != 4)
-        Fail(std::string(who) + ": no 32-bit window surface of the frame's size");
-    for (int y = 0; y < f.h; y++) {
-        const uint32_t* row =
-            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < f.w; x++)
-            if (row[x] != Mapped(s, f.px[size_t(y) * f.w + x]))
-                Fail(std::string(who) + ": wrong pixel at " + std::to_string(x) + "," +
-                     std::to_string(y));
+// Every pixel of the window, as the X server shows it, is the palette colour of its frame index.
+// A `mark` (not UINT32_MAX) is what the top-left pixel shows instead.
+void CheckShown(SDL_Window* window, const Frame& f, const std::string& who,
+                uint32_t mark = UINT32_MAX) {
+    std::vector<uint32_t> shown = ShownInWindow(window, f.w, f.h);
+    if (shown.empty()) Fail(who + ": the window cannot be read back from the X server");
+    for (size_t i = 0; i < shown.size(); i++) {
+        const uint8_t* c = platform::GetHardwarePalette().rgb[f.px[i]];
+        uint32_t want = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+        if (i == 0 && mark != UINT32_MAX) want = mark;
+        if (shown[i] != want)
+            Fail(who + ": the window shows a wrong pixel at " + std::to_string(i % f.w) + "," +
+                 std::to_string(i / f.w));
     }
 }
 
@@ -182,7 +180,8 @@ Stage& GetStage() {
 struct OurWindow {
     explicit OurWindow(Size s) {
         title = "ours " + std::to_string(s.w) + "x" + std::to_string(s.h);
-        win.Init(title.c_str(), SWS_DEFAULT, 0, 0, s.w, s.h, GetStage().table);
+        // Apart from every other window: the check reads the window back from the screen.
+        win.Init(title.c_str(), SWS_DEFAULT, 0, s.w > 1000 ? 500 : 0, s.w, s.h, GetStage().table);
         win.Show();
         Pump();
         host = WindowTitled(title);
@@ -213,7 +212,7 @@ OurWindow& Ours(int size) {
 struct SdlWindow {
     explicit SdlWindow(Size s) {
         std::string title = "sdl " + std::to_string(s.w) + "x" + std::to_string(s.h);
-        window = SDL_CreateWindow(title.c_str(), 0, 0, s.w, s.h, 0);
+        window = SDL_CreateWindow(title.c_str(), 2000, s.w > 1000 ? 500 : 0, s.w, s.h, 0);
         if (!window) Fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
         surface = SDL_GetWindowSurface(window);
         if (!surface) Fail(std::string("SDL_GetWindowSurface: ") + SDL_GetError());
@@ -265,7 +264,7 @@ void BM_OursPresent(benchmark::State& state, Kind kind, int size, bool cold) {
     for (const Frame& f : frames) {
         w.Load(f);
         w.Present();
-        CheckShows(w.host, f, "our present");
+        CheckShown(w.host, f, "our present");
     }
     Pump();
     int k = 0;
@@ -287,7 +286,7 @@ void BM_SdlPresent(benchmark::State& state, Kind kind, int size, bool cold) {
     Indexed sources[2] = {Indexed(frames[0]), Indexed(frames[1])};
     for (int i = 0; i < 2; i++) {
         SdlPresent(w, sources[i].s);
-        CheckShows(w.window, frames[i], "SDL's blit");
+        CheckShown(w.window, frames[i], "SDL's blit");
     }
     int k = 0;
     for (auto _ : state) {
@@ -365,10 +364,8 @@ void BM_OursEmblemFrame(benchmark::State& state) {
     w.Present();
     Pump();
     // A mark outside the emblem that a present of the whole window would overwrite.
-    SDL_Surface* host = SDL_GetWindowSurface(w.host);
-    uint32_t* mark = static_cast<uint32_t*>(host->pixels);
-    const uint32_t kMark = 0x00ABCDEF;
-    *mark = kMark;
+    const uint32_t kMark = 0xABCDEF;
+    if (!MarkWindow(w.host, 0, 0, kMark)) Fail("cannot draw into our window");
     int k = 0;
     for (auto _ : state) {
         w.Load(frames[k ^= 1]);
@@ -376,10 +373,8 @@ void BM_OursEmblemFrame(benchmark::State& state) {
         w.Present();
         state.SetIterationTime(Seconds(t0));
     }
-    if (*mark != kMark) Fail("an emblem frame presented more than the emblem");
-    w.Present();
-    *mark = Mapped(host, frames[k].px[0]);
-    CheckShows(w.host, frames[k], "our emblem frames");
+    CheckShown(w.host, frames[k], "our emblem frames", kMark);
+    platform::HostExposed(w.win.MSScreen()->hWnd);
 }
 
 std::string Row(const char* what, Kind kind, int size, const char* cache) {

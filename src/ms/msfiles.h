@@ -30,3 +30,17 @@ Int MSPOSITIONFILE(MSFile* pFile, Long offset);
 Int MSGETFILEPOSITION(MSFile* pFile, Long* pOffset);
 Long MSFILESIZE(MSFile* pFile);
 Int MSSETFILETYPE(MSFileSpec* pSpec, Long type, Long creator);
+
+struct MSScreenPort;
+// The platform's file dialog, titled "Select a File": the open dialog, or with bSaving the save
+// dialog that asks before replacing a file. `mask` holds pairs of a description and a pattern
+// ("Text files\0*.txt\0\0"); the name is put into pSpec->name. 1 when a name was confirmed.
+Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist,
+                 char bSaving, MSScreenPort* pParent);
+Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, char bFileMustExist);
+Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist);
+Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist,
+                 char bSaving);
+Int MSSELECTSAVEFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist);
+Int MSSELECTSAVEFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist,
+                     MSScreenPort* pParent);

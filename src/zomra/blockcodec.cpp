@@ -69,16 +69,13 @@ bool Encode(const UChar* b, Long inLen, Writer& w) {
 // byte left over ignored.
 Long DecodedLength(const UChar* in, Long n) {
     Long at = 0, length = 0;
+    // Written without a branch on the record's kind, which data cannot predict.
     while (n - at >= 2) {
-        UChar c = in[at++];
-        if (c < 0x80) {
-            length += c;
-            ++at;
-        } else {
-            Long k = c - 0x80 < n - at ? c - 0x80 : n - at;
-            length += k;
-            at += k;
-        }
+        Long c = in[at++];
+        Long stretch = c - 0x80 < n - at ? c - 0x80 : n - at;
+        bool run = c < 0x80;
+        length += run ? c : stretch;
+        at += run ? 1 : stretch;
     }
     return length;
 }

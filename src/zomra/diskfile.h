@@ -26,6 +26,14 @@ class DiskFile {
     Int Read(UChar* data, Long count) { return MSREADFILE(&theFile, data, count); }
     Int ReadLn(UChar* text, int nMaxLen) { return MSREADLINE(&theFile, text, Int(nMaxLen)); }
     Long Size() { return MSFILESIZE(&theFile); }
+    // The file dialog: a file to open (it must exist) or a name to create (asking before an
+    // existing file is replaced); the two forms that say so then open or create it. `mask`
+    // holds pairs of a description and a pattern. 1 when a name was chosen (and the file opened
+    // or created).
+    Int SelectFileAndOpen(MSFileSpec& rfSpec, const char* mask);
+    Int SelectFileWithoutOpening(MSFileSpec& rfSpec, const char* mask);
+    Int SelectFileAndCreate(MSFileSpec& rfSpec, const char* mask);
+    Int SelectFileWithoutCreating(MSFileSpec& rfSpec, const char* mask);
     Int SetFileType(MSFileSpec& rfSpec, Long type, Long creator) {
         return MSSETFILETYPE(&rfSpec, type, creator);
     }

@@ -2,6 +2,7 @@
 // and the change rectangles with their ".frr" files and "FRRS" resources.
 #include "zomra/flic.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,11 +75,10 @@ void PutInt(std::string& s, unsigned v) {
 
 Flic::Flic()
     : flicHead(), hFlicRes(0), flicID(-1), hFlic(0), pFlicData(nullptr), pFlic(nullptr),
-      pFrame2(nullptr), pResEnd(nullptr), xOff(0), yOff(0), colorData(),
-      palOffset(10), nColors(236), CTabChanged(0), hRect(0), hFrame(0), pRect(nullptr),
-      pFrame(nullptr), FrameIndex(0), RectIndex(0), pPlayScreen(nullptr), totalRectCount(0),
-      minFrameCount(0), maxFrameCount(0), hTimer(-1), pGW(nullptr), pLoopCallback(nullptr),
-      pEndCallback(nullptr) {
+      pFrame2(nullptr), pResEnd(nullptr), xOff(0), yOff(0), colorData(), palOffset(10),
+      nColors(236), CTabChanged(0), hRect(0), hFrame(0), pRect(nullptr), pFrame(nullptr),
+      FrameIndex(0), RectIndex(0), pPlayScreen(nullptr), totalRectCount(0), minFrameCount(0),
+      maxFrameCount(0), hTimer(-1), pGW(nullptr), pLoopCallback(nullptr), pEndCallback(nullptr) {
     name[0] = 0;
 }
 
@@ -138,7 +138,9 @@ void Flic::Init(const char* filename) {
     UChar raw[kHeadSize] = {};
     flicFile.Read(raw, Min<Long>(Long(kHeadSize), flicFile.Size()));
     Prepare(raw);
-    if (flicHead.type == FLC_TYPE) flicFile.Seek(flicHead.oframe1 - Long(kHeadSize));
+    // The first frame is where the header says (the same as seeking oframe1 − 128 on, without
+    // the subtraction that a hostile value would overflow).
+    if (flicHead.type == FLC_TYPE) flicFile.Position(flicHead.oframe1);
     hFlic = MSALLOCATEHANDLE(FLICBUFFERSIZE);
     pFlicData = pFlic = hFlic ? static_cast<UChar*>(MSHLOCK(hFlic)) : nullptr;
     NextFrame();
@@ -189,14 +191,15 @@ bool Flic::ReadFrame(FRAMEHEAD* pHead, const UChar** ppData, size_t* pSize) {
         UChar raw[kFrameHeadSize];
         if (left < Long(kFrameHeadSize) || !flicFile.Read(raw, Long(kFrameHeadSize))) return false;
         *pHead = ParseFrame(raw);
-        const Long body = pHead->size - Long(kFrameHeadSize);
+        // A size near the lowest 32-bit value must not wrap.
+        const int64_t body = int64_t(pHead->size) - int64_t(kFrameHeadSize);
         if (body <= 0) return true;
         // A frame larger than the buffer is passed over undecoded.
         if (body > FLICBUFFERSIZE) {
-            flicFile.Seek(body);
+            flicFile.Seek(Long(Min<int64_t>(body, 0x7FFFFFFF)));
             return true;
         }
-        const Long have = Min(body, left - Long(kFrameHeadSize));
+        const Long have = Long(Min<int64_t>(body, left - Long(kFrameHeadSize)));
         UChar* buffer = const_cast<UChar*>(pFlic);
         if (have > 0 && flicFile.Read(buffer, have)) {
             *ppData = buffer;
@@ -207,7 +210,7 @@ bool Flic::ReadFrame(FRAMEHEAD* pHead, const UChar** ppData, size_t* pSize) {
     if (!pFlic || size_t(pResEnd - pFlic) < kFrameHeadSize) return false;
     *pHead = ParseFrame(pFlic);
     pFlic += kFrameHeadSize;
-    const Long body = pHead->size - Long(kFrameHeadSize);
+    const int64_t body = int64_t(pHead->size) - int64_t(kFrameHeadSize);
     const size_t have = body > 0 ? Min(size_t(body), size_t(pResEnd - pFlic)) : 0;
     *ppData = pFlic;
     *pSize = have;

@@ -71,3 +71,14 @@ void CHOOSEDBLCLICK(short ID, short sel);
 // The answer being built, and the dialog whose modal loop the callbacks end.
 extern short sSelect;
 extern GameWin* spGW;
+
+// The text-input dialog: pTitle above a one-line edit box that starts with the text in pInput,
+// all of it selected, and OK and Cancel where the choice dialog has them. Return or OK copies what
+// was typed into pInput (at most size - 1 characters and a zero) and gives 1; Escape or Cancel
+// leaves pInput as it was and gives 0. Without a size, pInput must hold 128 bytes.
+int GETINPUT(const char* pTitle, char* pInput);
+int GETINPUT(const char* pTitle, char* pInput, int size);
+
+// The portable alert box: the machine layer's, with the default title or the given one.
+int ALERTBOX(const char* pStr, int msgType, int buttonType);
+int ALERTBOX(const char* pTitle, const char* pStr, int msgType, int buttonType);

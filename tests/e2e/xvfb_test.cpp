@@ -1,19 +1,25 @@
 // The launcher on a real X server (Xvfb) with the SDL display, driven by real X input: a click, a
 // key, and a close request from the host, after which it must end with status 0; and a second copy
-// that only activates another program's window.
+// that only activates another program's window; and typing, copy and paste through the X
+// clipboard in an edit box of the demonstration program.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "../platform/mm/testmedia.h"
+#include "session.h"
+#include "xclipboard.h"
 #include "xwindows.h"
 
 extern char** environ;
@@ -73,7 +79,8 @@ class OnXvfb : public testing::Test {
         // Xvfb picks a free display and tells its number through a descriptor.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        xvfb_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+        xvfb_ = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                       std::to_string(screenW_) + "x" + std::to_string(screenH_) + "x24",
                        "-nolisten", "tcp"},
                       {});
         close(fds[1]);
@@ -119,12 +126,19 @@ class OnXvfb : public testing::Test {
     std::string dir_;
     std::string display_;
     pid_t xvfb_ = -1;
+    int screenW_ = 1024, screenH_ = 768;
 };
 
 TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
     unsigned long window = 0;
     pid_t launcher = StartLauncher(&window);
     ASSERT_GT(launcher, 0);
+    if (Installed("xprop")) {
+        EXPECT_EQ(Shell("DISPLAY=" + display_ + " xprop -id " + std::to_string(window) +
+                        " _NET_WM_ICON | grep -q 'Icon (32 x 32)'"),
+                  0)
+            << "the host window has no icon";
+    }
 
     EXPECT_EQ(Shell(Xdotool("mousemove --window " + std::to_string(window) + " 40 40 click 1")), 0);
     EXPECT_EQ(Shell(Xdotool("windowfocus --sync " + std::to_string(window) + " key a Escape")), 0);
@@ -134,6 +148,45 @@ TEST_F(OnXvfb, TheLauncherTakesRealInputAndEndsWhenTheHostClosesIt) {
     ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
     EXPECT_EQ(Finish(launcher, 20), 0);
 }
+
+// The launcher centres itself on the real screen, whatever its size.
+class OnScreenOfSize : public OnXvfb, public testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        screenW_ = GetParam().first;
+        screenH_ = GetParam().second;
+        OnXvfb::SetUp();
+    }
+};
+
+TEST_P(OnScreenOfSize, TheLauncherOpensInTheMiddle) {
+    unsigned long window = 0;
+    pid_t launcher = StartLauncher(&window);
+    ASSERT_GT(launcher, 0);
+    std::string geometry = dir_ + "/geometry";
+    ASSERT_EQ(
+        Shell(Xdotool("getwindowgeometry --shell " + std::to_string(window) + " > " + geometry)),
+        0);
+    int x = -1, y = -1, w = 0, h = 0;
+    FILE* f = fopen(geometry.c_str(), "r");
+    ASSERT_TRUE(f);
+    char line[64];
+    while (fgets(line, sizeof line, f)) {
+        sscanf(line, "X=%d", &x);
+        sscanf(line, "Y=%d", &y);
+        sscanf(line, "WIDTH=%d", &w);
+        sscanf(line, "HEIGHT=%d", &h);
+    }
+    fclose(f);
+    // The client area's centre; the caption above it moves it down by half its height.
+    EXPECT_NEAR(x + w / 2, screenW_ / 2, 2);
+    EXPECT_NEAR(y + h / 2, screenH_ / 2, 12);
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
+    EXPECT_EQ(Finish(launcher, 20), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnScreenOfSize,
+                         testing::Values(std::make_pair(1024, 768), std::make_pair(2560, 1440)));
 
 // The buttons' centres in the launcher's client area (the column right of the picture panel).
 const int kButtonX = 446, kInstallY = 52, kExitY = 392;
@@ -179,20 +232,21 @@ TEST_F(OnXvfb, RealClicksOnTheButtonsStartTheInstallerAndEndTheLauncher) {
 // After a program started, the launcher asked to be minimised. Where the window manager ignores
 // that (none at all, or a tiling one), the launcher must go on answering; where it minimises,
 // the launcher comes back when the window is activated.
-enum Manager { NO_MANAGER, IGNORING_MANAGER, OPENBOX };
+enum Manager { NO_MANAGER, IGNORING_MANAGER, OPENBOX, ICEWM };
 
 class UnderManagers : public OnXvfb, public testing::WithParamInterface<Manager> {};
 
 TEST_P(UnderManagers, TheLauncherStillAnswersAfterStartingAProgram) {
     std::unique_ptr<IgnoringWindowManager> ignoring;
-    pid_t openbox = -1;
+    pid_t manager = -1;
     if (GetParam() == IGNORING_MANAGER) {
         ignoring = std::make_unique<IgnoringWindowManager>(display_.c_str());
         ASSERT_TRUE(ignoring->Running());
-    } else if (GetParam() == OPENBOX) {
-        if (!Installed("openbox")) GTEST_SKIP() << "openbox is not installed";
-        openbox = Start({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
-        ASSERT_GT(openbox, 0);
+    } else if (GetParam() == OPENBOX || GetParam() == ICEWM) {
+        const char* program = GetParam() == OPENBOX ? "openbox" : "icewm";
+        if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
+        manager = Start({program}, {"DISPLAY=" + display_});
+        ASSERT_GT(manager, 0);
         usleep(1000000);
     }
     std::string record = dir_ + "/installer-ran";
@@ -218,8 +272,9 @@ TEST_P(UnderManagers, TheLauncherStillAnswersAfterStartingAProgram) {
     }
     EXPECT_TRUE(ran) << "Install Tavrel did not start INSTALL.EXE";
     usleep(500000);
-    if (GetParam() == OPENBOX) {
-        EXPECT_FALSE(IsMapped(display_.c_str(), window)) << "openbox did not minimise it";
+    if (manager > 0) {
+        EXPECT_FALSE(IsMapped(display_.c_str(), window))
+            << "the window manager did not minimise it";
         EXPECT_EQ(Shell(Xdotool("windowactivate --sync " + id)), 0);
         usleep(500000);
     }
@@ -228,20 +283,21 @@ TEST_P(UnderManagers, TheLauncherStillAnswersAfterStartingAProgram) {
                             std::to_string(kExitY) + " click 1")),
               0);
     int status = Finish(launcher, 20);
-    if (openbox > 0) {
-        kill(openbox, SIGTERM);
-        waitpid(openbox, nullptr, 0);
+    if (manager > 0) {
+        kill(manager, SIGTERM);
+        waitpid(manager, nullptr, 0);
     }
     EXPECT_EQ(status, 0) << "Exit did not end the launcher after it started a program";
 }
 
 std::string ManagerName(const testing::TestParamInfo<Manager>& info) {
-    const char* const names[] = {"None", "IgnoringMinimise", "Openbox"};
+    const char* const names[] = {"None", "IgnoringMinimise", "Openbox", "Icewm"};
     return names[info.param];
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, UnderManagers,
-                         testing::Values(NO_MANAGER, IGNORING_MANAGER, OPENBOX), ManagerName);
+                         testing::Values(NO_MANAGER, IGNORING_MANAGER, OPENBOX, ICEWM),
+                         ManagerName);
 
 // A display nobody answers on: a clear word and an end, not a launcher running unseen.
 TEST(UnreachableDisplay, TheLauncherSaysWhichDisplayAndEnds) {
@@ -291,6 +347,105 @@ TEST_F(OnXvfb, ASecondLauncherActivatesTheInstallersWindowAndEnds) {
 
     ASSERT_TRUE(SendDeleteWindow(display_.c_str(), window));
     EXPECT_EQ(Finish(first, 20), 0);
+}
+
+// Waits for a window of that exact title; 0 when none appears.
+unsigned long WaitWindow(const std::string& search, const std::string& dir) {
+    std::string idFile = dir + "/found-id";
+    if (Shell(search + " > " + idFile) != 0) return 0;
+    FILE* f = fopen(idFile.c_str(), "r");
+    unsigned long id = 0;
+    if (f && fscanf(f, "%lu", &id) != 1) id = 0;
+    if (f) fclose(f);
+    return id;
+}
+
+TEST_F(OnXvfb, AnEditBoxTakesTypingAndCopiesAndPastesThroughTheXClipboard) {
+    if (access(DEMO_PATH, X_OK) != 0) GTEST_SKIP() << DEMO_PATH << " is not built";
+    pid_t demo = Start({DEMO_PATH}, Environment());
+    ASSERT_GT(demo, 0);
+    unsigned long main = WaitWindow(Xdotool("search --sync --name '^ZOMRA Demo$'"), dir_);
+    ASSERT_NE(main, 0u);
+    const std::string m = std::to_string(main);
+    // C opens the controls page; the name box is in its top right corner.
+    EXPECT_EQ(Shell(Xdotool("windowfocus --sync " + m + " key c")), 0);
+    unsigned long page = WaitWindow(Xdotool("search --sync --name '^ZOMRA Controls$'"), dir_);
+    ASSERT_NE(page, 0u);
+    const std::string p = std::to_string(page);
+    EXPECT_EQ(Shell(Xdotool("mousemove --window " + p + " 440 64 click 1")), 0);
+    usleep(300000);
+    EXPECT_EQ(Shell(Xdotool("key --delay 30 ctrl+a")), 0);
+    EXPECT_EQ(Shell(Xdotool("type --delay 30 'Hello X'")), 0);
+    EXPECT_EQ(Shell(Xdotool("key --delay 30 ctrl+a ctrl+c")), 0);
+    std::string copied;
+    for (int i = 0; i < 50 && copied != "Hello X"; i++) {
+        usleep(100000);
+        copied = ReadClipboard(display_.c_str(), 1000);
+    }
+    EXPECT_EQ(copied, "Hello X");
+    {
+        // Another program offers a text (with a character past ASCII); the box pastes it and
+        // copies it out again.
+        ClipboardOffer offer(display_.c_str(), "caf\xc3\xa9 au lait");
+        ASSERT_TRUE(offer.Offered());
+        EXPECT_EQ(Shell(Xdotool("key --delay 30 ctrl+a ctrl+v")), 0);
+        usleep(500000);
+        EXPECT_EQ(Shell(Xdotool("key --delay 30 ctrl+a ctrl+c")), 0);
+        usleep(300000);
+    }
+    std::string back;
+    for (int i = 0; i < 50 && back != "caf\xc3\xa9 au lait"; i++) {
+        usleep(100000);
+        back = ReadClipboard(display_.c_str(), 1000);
+    }
+    EXPECT_EQ(back, "caf\xc3\xa9 au lait");
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), page));
+    usleep(300000);
+    ASSERT_TRUE(SendDeleteWindow(display_.c_str(), main));
+    EXPECT_EQ(Finish(demo, 20), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A clip played by zomra-play on the real display shows its pictures in the movie window: the
+// window's first frame, shot as the display shows it, is ffmpeg's first frame in the palette's
+// colours.
+TEST_F(OnXvfb, AMovieShowsInItsWindowOnTheRealDisplay) {
+    if (access(PLAY_PATH, X_OK) != 0) GTEST_SKIP() << PLAY_PATH << " is not built";
+    std::string clip = dir_ + "/clip.avi";
+    ASSERT_TRUE(testmedia::MakeClip(clip)) << "ffmpeg is needed";
+    std::string first = testmedia::FfmpegFirstFrame(clip);
+    ASSERT_EQ(first.size(), 64u * 48 * 3);
+    // The shot comes before the first title update; the dump keeps the script going until the
+    // clip has ended and the player with it.
+    std::string script = dir_ + "/movie.txt";
+    testmedia::WriteFile(script, "wait 1\nshot \"zomra-play: clip.avi\" frame.png\nwait 120\n"
+                                 "dump end.json\n");
+    std::vector<std::string> env = Environment();
+    env.push_back("ZOMRA_CLOCK=virtual");
+    env.push_back("ZOMRA_SCRIPT=" + script);
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    pid_t player = Start({PLAY_PATH, clip}, env);
+    ASSERT_GT(player, 0);
+    EXPECT_EQ(Finish(player, 30), 0);
+    RgbImage shot;
+    ASSERT_TRUE(ReadPng(dir_ + "/frame.png", shot));
+    ASSERT_EQ(shot.width, 64u);
+    ASSERT_EQ(shot.height, 48u);
+    long off = 0;
+    std::set<uint32_t> colours;
+    for (unsigned y = 0; y < 48; ++y)
+        for (unsigned x = 0; x < 64; ++x) {
+            const uint8_t* p = shot.At(x, y);
+            colours.insert(uint32_t(p[0]) << 16 | p[1] << 8 | p[2]);
+            for (int c = 0; c < 3; ++c)
+                off += std::abs(int(p[c]) - int(uint8_t(first[(y * 64 + x) * 3 + c])));
+        }
+    // The pattern's colour bars and its gradient fall on several of the palette's colours.
+    EXPECT_GE(colours.size(), 6u);
+    EXPECT_LT(double(off) / (64 * 48 * 3), 40.0);
 }
 
 } // namespace

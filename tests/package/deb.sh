@@ -14,10 +14,17 @@ for package in tavrel-launcher libzomra1 libzomra-dev; do
     dpkg-deb -x "$deb" "$root"
 done
 # Every run-time dependency is one of Debian's packages, with the libraries the programs load.
-depends=$(dpkg-deb -f "$work/packages"/tavrel-launcher_*.deb Depends)
-for needed in libzomra1 libsdl2-2.0-0 libfreetype6; do
-    case "$depends" in *"$needed"*) ;; *) echo "tavrel-launcher does not depend on $needed" >&2; exit 1 ;; esac
-done
+depends_on() { # <package> <needed...>
+    local depends
+    depends=$(dpkg-deb -f "$work/packages/$1"_*.deb Depends)
+    shift
+    for needed in "$@"; do
+        case "$depends" in *"$needed"*) ;; *) echo "does not depend on $needed: $depends" >&2; exit 1 ;; esac
+    done
+}
+depends_on tavrel-launcher libzomra1
+depends_on libzomra1 libsdl2-2.0-0 libfreetype6 libfluidsynth3 fluid-soundfont-gm
+depends_on libzomra-dev libzomra1 libsdl2-dev
 test -x "$root/usr/bin/tavrel-launcher"
 test -f "$root/usr/lib/zomra/wing.so"
 test -f "$root/usr/include/zomra/zomra/gamewin.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "controls_page.h"
 #include "menus.h"
 #include "ms/mstask.h"
 #include "sounddemo.h"
@@ -62,7 +63,7 @@ SImageButton gKeyButton;
 SRegion gPictureRegion;
 Char gQuit = 0;
 bool gPictureShown = false;
-char gStatusText[96] = "Press a button, or use Tab, Return, Escape, H or D.";
+char gStatusText[96] = "Press a button, or use Tab, Return, Escape, H, D or S.";
 char gRegionText[64] = "The pointer is off the picture.";
 int gEvents = 0;
 
@@ -234,6 +235,7 @@ void DemoMain() {
     MakeControls();
     AddTimerPage(gWin, gColors); // T opens it
     AddTransitionPage(gWin);     // P opens it
+    AddControlsPage(gWin);       // C opens it
     AttachDemoMenus(gWin, DemoActions{Report, Dissolve});
     gWin.Center();
     gWin.Redraw();

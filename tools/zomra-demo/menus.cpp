@@ -34,6 +34,7 @@ MenuClass gBar, gPopup;
 GameWin* gWin = nullptr;
 DemoActions gDo;
 bool gSound = true;
+char gName[40] = "Visitor";
 
 std::string BarText() {
     std::string text = "&File{&Dissolve again_@SEP_&Choose a colour..._&Enter a name..._@SEP_"
@@ -69,9 +70,15 @@ void OnCommand(Long id) {
         gDo.report(what);
         return;
     }
-    case CMD_INPUT:
-        gDo.report("That dialog is not built yet.");
+    case CMD_INPUT: {
+        char what[96];
+        if (GETINPUT("What is your name?", gName, sizeof gName))
+            std::snprintf(what, sizeof what, "Hello, %s.", gName);
+        else
+            std::snprintf(what, sizeof what, "No name was given.");
+        gDo.report(what);
         return;
+    }
     case CMD_EXIT:
         // As the close box does: the window's close callback decides.
         MSPOSTDESTROY(gWin->MSScreen());

@@ -13,6 +13,7 @@
 #include "ms/msmem.h"
 #include "ms/msmisc.h"
 #include "ms/pc/pcctrl.h"
+#include "ms/pc/serve.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "zomra/color.h"
@@ -75,6 +76,26 @@ void DrawChoiceFocus(HWND h) {
     r.left = kFocusLeft;
     FrameRect(hdc, &r, HBRUSH(GetStockObject(DKGRAY_BRUSH)));
     ReleaseDC(h, hdc);
+}
+
+// The focus mark and the space bar, the same for both kinds; true when the message was taken.
+bool FocusAndSpace(HWND h, UINT msg, WPARAM wParam, bool switching) {
+    switch (msg) {
+    case WM_SETFOCUS:
+        if (!switching) return false;
+        DrawChoiceFocus(h);
+        return true;
+    case WM_KILLFOCUS:
+        MSCONTROLPAINT(h);
+        return true;
+    case WM_KEYDOWN:
+        if (wParam != VK_SPACE || !switching) return false;
+        SendMessage(h, WM_LBUTTONDOWN, 0, 0);
+        SendMessage(h, WM_LBUTTONUP, 0, 0);
+        return true;
+    default:
+        return false;
+    }
 }
 
 struct Face {
@@ -334,17 +355,10 @@ intptr_t MSCHECKPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
     CtrlBlock* b = GETCTRLBLOCK(hWnd);
     if (!b || b->type != DC_CHECK || !b->pCtrl) return MSCONTROLPROC(hWnd, msg, wParam, lParam);
     SCheckBox* box = CheckOf(b);
-    const bool switching = FocusSwitching(box);
+    if (FocusAndSpace(hWnd, msg, wParam, FocusSwitching(box))) return 0;
     switch (msg) {
     case WM_PAINT:
         PaintCheck(hWnd, b);
-        return 0;
-    case WM_SETFOCUS:
-        if (!switching) break;
-        DrawChoiceFocus(hWnd);
-        return 0;
-    case WM_KILLFOCUS:
-        MSCONTROLPAINT(hWnd);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -355,8 +369,7 @@ intptr_t MSCHECKPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
         sCheckLB = 1;
         SetCapture(hWnd);
         InvalidateRect(hWnd, nullptr, FALSE);
-        GPEVENTWIN = box->pParent;
-        box->Check(box->cID, box->cbState);
+        ServeEvent(box->pParent, [&] { box->Check(box->cID, box->cbState); });
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == hWnd) ReleaseCapture();
@@ -365,12 +378,7 @@ intptr_t MSCHECKPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
     case WM_QUERYCHECKSTATE:
         return 1 + (box->cbState ? 1 : 0);
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && switching) {
-            SendMessage(hWnd, WM_LBUTTONDOWN, 0, 0);
-            SendMessage(hWnd, WM_LBUTTONUP, 0, 0);
-        } else {
-            SendMessage(GetParent(hWnd), msg, wParam, lParam);
-        }
+        SendMessage(GetParent(hWnd), msg, wParam, lParam);
         return 0;
     default:
         break;
@@ -447,16 +455,10 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
     SRadioSet* set = r.set;
     SRadioEntry* e = r.entry;
     const bool switching = FocusSwitching(set);
+    if (FocusAndSpace(hWnd, msg, wParam, switching)) return 0;
     switch (msg) {
     case WM_PAINT:
         PaintRadio(hWnd, b);
-        return 0;
-    case WM_SETFOCUS:
-        if (!switching) break;
-        DrawChoiceFocus(hWnd);
-        return 0;
-    case WM_KILLFOCUS:
-        MSCONTROLPAINT(hWnd);
         return 0;
     case WM_LBUTTONDOWN:
         if (sRadioLB) return 0;
@@ -465,8 +467,7 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
             set->curSel = e->selNum;
             SetFocus(hWnd);
             MSREDRAWRADIOITEM(hWnd);
-            GPEVENTWIN = set->pParent;
-            set->ChangeSel(set->cID, set->curSel);
+            ServeEvent(set->pParent, [&] { set->ChangeSel(set->cID, set->curSel); });
         }
         sRadioLB = 1;
         // The callback may have taken the set away.
@@ -478,20 +479,18 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
         return 0;
     case WM_LBUTTONDBLCLK:
         if (!e->enabled) return 0;
-        GPEVENTWIN = set->pParent;
         if (set->curSel != e->selNum) {
             RedrawSelection(set);
             set->curSel = e->selNum;
             MSREDRAWRADIOITEM(hWnd);
         }
-        set->DblClick(set->cID, e->selNum);
+        ServeEvent(set->pParent, [&] { set->DblClick(set->cID, e->selNum); });
         return 0;
     case WM_RBUTTONDOWN:
         if (sRadioRB) return 0;
         sRadioRB = 1;
         SetCapture(hWnd);
-        GPEVENTWIN = set->pParent;
-        set->RClick(set->cID, e->selNum);
+        ServeEvent(set->pParent, [&] { set->RClick(set->cID, e->selNum); });
         return 0;
     case WM_RBUTTONUP:
         if (GetCapture() == hWnd) ReleaseCapture();
@@ -509,11 +508,7 @@ intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
             RedrawSelection(set);
             set->curSel = Int(found);
             MSREDRAWRADIOITEM(target);
-            GPEVENTWIN = set->pParent;
-            set->ChangeSel(set->cID, set->curSel);
-        } else if (wParam == VK_SPACE && switching) {
-            SendMessage(hWnd, WM_LBUTTONDOWN, 0, 0);
-            SendMessage(hWnd, WM_LBUTTONUP, 0, 0);
+            ServeEvent(set->pParent, [&] { set->ChangeSel(set->cID, set->curSel); });
         } else {
             SendMessage(GetParent(hWnd), msg, wParam, lParam);
         }
@@ -563,8 +558,7 @@ void MSTOGGLECHECK(unsigned h) {
     box->cbState = box->cbState ? 0 : 1;
     // No mouse capture here: no button release would ever end it.
     InvalidateRect(HWND(h), nullptr, FALSE);
-    GPEVENTWIN = box->pParent;
-    box->Check(box->cID, box->cbState);
+    ServeEvent(box->pParent, [&] { box->Check(box->cID, box->cbState); });
 }
 
 void MSTOGGLERADIOBUTTON(unsigned h) {
@@ -579,6 +573,5 @@ void MSTOGGLERADIOBUTTON(unsigned h) {
         set->curSel = e->selNum;
         MSREDRAWRADIOITEM(h);
     }
-    GPEVENTWIN = set->pParent;
-    set->ChangeSel(set->cID, set->curSel);
+    ServeEvent(set->pParent, [&] { set->ChangeSel(set->cID, set->curSel); });
 }

@@ -18,6 +18,7 @@
 #include "ms/msmem.h"
 #include "ms/mstask.h"
 #include "ms/pc/pcctrl.h"
+#include "ms/pc/serve.h"
 #include "ms/pc/winslots.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -461,6 +462,55 @@ void MSDISPOSEBUTTON(unsigned hControl) {
     if (!hControl) GUI.Log("Error: Tried to dispose NULL Button in MSDisposeButton");
 }
 
+namespace {
+
+// What the push button and the image button do alike while a button of the mouse or the space bar
+// holds them down: the face shows pressed only while the pointer is inside, and a release inside
+// makes the click.
+void BeginPress(HWND hWnd, Int& held) {
+    held = 1;
+    SetFocus(hWnd);
+    SetCapture(hWnd);
+}
+
+void TrackPress(HWND hWnd, CtrlBlock* b, const tagRECT& area, LPARAM lParam) {
+    if (b->LB != 1) return;
+    Int now = Inside(area, lParam) ? 1 : 0;
+    if (now != b->state) {
+        b->state = now;
+        RepaintNow(hWnd);
+    }
+}
+
+// True when the release came inside: the face is already drawn up again.
+bool EndPress(HWND hWnd, CtrlBlock* b, Int& held, const tagRECT& area, LPARAM lParam) {
+    if (held != 1) return false;
+    ReleaseCapture();
+    held = 0;
+    InvalidateRect(hWnd, nullptr, FALSE);
+    b->state = 0;
+    if (!Inside(area, lParam)) return false;
+    UpdateWindow(hWnd);
+    return true;
+}
+
+// The space bar shows the pressed face until the key is up again. A push button lets the queue
+// run first; false when that took the control away.
+bool SpacePress(HWND hWnd, CtrlBlock* b, bool serveQueue) {
+    b->state = 1;
+    RepaintNow(hWnd);
+    b->state = 0;
+    if (serveQueue) {
+        MSDOALLTASKS();
+        if (GETCTRLBLOCK(hWnd) != b) return false;
+    }
+    WaitForSpaceRelease();
+    RepaintNow(hWnd);
+    return true;
+}
+
+} // namespace
+
 void MSPUSHBUTTON(unsigned hControl) {
     CtrlBlock* b = GETCTRLBLOCK(hControl);
     if (!b || b->type != DC_BUTTON) return;
@@ -476,8 +526,7 @@ void MSPUSHBUTTON(unsigned hControl) {
     if (GETCTRLBLOCK(hControl) != b) return;
     MSWAITTICKS(8);
     RepaintNow(h);
-    GPEVENTWIN = btn->pParent;
-    btn->BtnClick(btn->cID);
+    ServeEvent(btn->pParent, [&] { btn->BtnClick(btn->cID); });
 }
 
 intptr_t MSBUTTONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam) {
@@ -514,43 +563,19 @@ intptr_t MSBUTTONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
         return 0;
     case WM_LBUTTONDOWN:
         if (!btn->enabled) return 0;
-        b->LB = 1;
-        SetFocus(hWnd);
-        SetCapture(hWnd);
+        BeginPress(hWnd, b->LB);
         [[fallthrough]];
     case WM_MOUSEMOVE:
-        if (b->LB == 1) {
-            Int now = Inside(btn->rArea, lParam) ? 1 : 0;
-            if (now != b->state) {
-                b->state = now;
-                RepaintNow(hWnd);
-            }
-        }
+        TrackPress(hWnd, b, btn->rArea, lParam);
         return 0;
     case WM_LBUTTONUP:
-        if (b->LB == 1) {
-            ReleaseCapture();
-            b->LB = 0;
-            InvalidateRect(hWnd, nullptr, FALSE);
-            b->state = 0;
-            if (Inside(btn->rArea, lParam)) {
-                UpdateWindow(hWnd);
-                GPEVENTWIN = btn->pParent;
-                btn->BtnClick(btn->cID);
-            }
-        }
+        if (EndPress(hWnd, b, b->LB, btn->rArea, lParam))
+            ServeEvent(btn->pParent, [&] { btn->BtnClick(btn->cID); });
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && btn->enabled && switching) {
-            b->state = 1;
-            RepaintNow(hWnd);
-            b->state = 0;
-            MSDOALLTASKS();
-            if (GETCTRLBLOCK(hWnd) != b) return 0;
-            WaitForSpaceRelease();
-            RepaintNow(hWnd);
-            GPEVENTWIN = btn->pParent;
-            btn->BtnClick(btn->cID);
+            if (SpacePress(hWnd, b, true))
+                ServeEvent(btn->pParent, [&] { btn->BtnClick(btn->cID); });
         } else {
             SendMessage(GetParent(hWnd), msg, wParam, lParam);
         }
@@ -626,53 +651,29 @@ intptr_t MSIMAGEBUTTONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_
         MSCONTROLPAINT(hWnd);
         return 0;
     case WM_LBUTTONDOWN:
-        b->LB = 1;
-        SetFocus(hWnd);
-        SetCapture(hWnd);
+        BeginPress(hWnd, b->LB);
         [[fallthrough]];
     case WM_MOUSEMOVE:
-        if (b->LB == 1) {
-            Int now = Inside(btn->rArea, lParam) ? 1 : 0;
-            if (now != b->state) {
-                b->state = now;
-                RepaintNow(hWnd);
-            }
-        }
+        TrackPress(hWnd, b, btn->rArea, lParam);
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
         // The right button has a flag of its own, so that moving with it held never shows the
         // pressed picture.
         Int& held = msg == WM_LBUTTONUP ? b->LB : b->RB;
-        if (held != 1) return 0;
-        ReleaseCapture();
-        held = 0;
-        InvalidateRect(hWnd, nullptr, FALSE);
-        b->state = 0;
-        if (Inside(btn->rArea, lParam)) {
-            UpdateWindow(hWnd);
-            GPEVENTWIN = btn->pParent;
-            if (msg == WM_LBUTTONUP)
-                btn->BtnClick(btn->cID);
-            else
-                btn->RBtnClick(btn->cID);
-        }
+        if (EndPress(hWnd, b, held, btn->rArea, lParam))
+            ServeEvent(btn->pParent, [&] {
+                msg == WM_LBUTTONUP ? btn->BtnClick(btn->cID) : btn->RBtnClick(btn->cID);
+            });
         return 0;
     }
     case WM_RBUTTONDOWN:
-        b->RB = 1;
-        SetFocus(hWnd);
-        SetCapture(hWnd);
+        BeginPress(hWnd, b->RB);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && switching) {
-            b->state = 1;
-            RepaintNow(hWnd);
-            b->state = 0;
-            WaitForSpaceRelease();
-            RepaintNow(hWnd);
-            GPEVENTWIN = btn->pParent;
-            btn->BtnClick(btn->cID);
+            if (SpacePress(hWnd, b, false))
+                ServeEvent(btn->pParent, [&] { btn->BtnClick(btn->cID); });
         } else {
             SendMessage(GetParent(hWnd), msg, wParam, lParam);
         }
@@ -716,40 +717,37 @@ intptr_t MSREGIONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
             sInRegion = 0;
             if (sRegionLB != 1) {
                 ReleaseCapture();
-                GPEVENTWIN = rgn->pParent;
-                rgn->RgnExit(rgn->cID);
+                ServeEvent(rgn->pParent, [&] { rgn->RgnExit(rgn->cID); });
             }
         } else if (sRegionLB == 0) {
             sInRegion = 1;
             sRegionHolder = hWnd;
             SetCapture(hWnd);
-            GPEVENTWIN = rgn->pParent;
-            rgn->RgnEnter(rgn->cID);
+            ServeEvent(rgn->pParent, [&] { rgn->RgnEnter(rgn->cID); });
         }
         return 0;
     case WM_LBUTTONDOWN:
         if (sInRegion) {
             sRegionLB = 1;
-            GPEVENTWIN = rgn->pParent;
-            rgn->RgnMouseDown(rgn->cID);
+            ServeEvent(rgn->pParent, [&] { rgn->RgnMouseDown(rgn->cID); });
         }
         return 0;
     case WM_LBUTTONUP:
         if (sRegionLB == 1) {
             sRegionLB = 0;
-            GPEVENTWIN = rgn->pParent;
-            if (sInRegion == 0) {
-                ReleaseCapture();
-                rgn->RgnExit(rgn->cID);
-            } else {
-                rgn->RgnClick(rgn->cID);
-            }
+            ServeEvent(rgn->pParent, [&] {
+                if (sInRegion == 0) {
+                    ReleaseCapture();
+                    rgn->RgnExit(rgn->cID);
+                } else {
+                    rgn->RgnClick(rgn->cID);
+                }
+            });
         }
         return 0;
     case WM_LBUTTONDBLCLK:
         if (sInRegion) {
-            GPEVENTWIN = rgn->pParent;
-            rgn->RgnMouseDblClick(rgn->cID);
+            ServeEvent(rgn->pParent, [&] { rgn->RgnMouseDblClick(rgn->cID); });
         }
         return 0;
     default:
@@ -789,20 +787,17 @@ void MSSCROLLBARPROC(unsigned h, unsigned msg, unsigned code, short position) {
         break;
     case SB_THUMBPOSITION:
         SetScrollPos(HWND(h), SB_CTL, position, TRUE);
-        GPEVENTWIN = sb->pParent;
         sb->nScrollValue = position;
-        sb->Scrolled(position);
+        ServeEvent(sb->pParent, [&] { sb->Scrolled(position); });
         return;
     case SB_THUMBTRACK:
-        GPEVENTWIN = sb->pParent;
-        sb->Dragging(position);
+        ServeEvent(sb->pParent, [&] { sb->Dragging(position); });
         return;
     default:
         return;
     }
     SetScrollPos(HWND(h), SB_CTL, Int(value), TRUE);
     value = GetScrollPos(HWND(h), SB_CTL);
-    GPEVENTWIN = sb->pParent;
     sb->nScrollValue = Int(value);
-    sb->Scrolled(Int(value));
+    ServeEvent(sb->pParent, [&] { sb->Scrolled(Int(value)); });
 }

@@ -3,9 +3,12 @@
 #include "ms/msfiles.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "ms/mswin.h"
+#include "platform/commdlg/commdlg.h"
 #include "platform/kernel/kernel.h"
 #include "zomra/zomraerr.h"
 
@@ -182,4 +185,51 @@ Long MSFILESIZE(MSFile* pFile) {
 
 Int MSSETFILETYPE(MSFileSpec*, Long, Long) {
     return 1;
+}
+
+Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist,
+                 char bSaving, MSScreenPort* pParent) {
+    if (!pSpec) return 0;
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = pParent ? pParent->hWnd : 0;
+    ofn.lpstrFilter = mask;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = pSpec->name;
+    ofn.nMaxFile = sizeof pSpec->name;
+    ofn.lpstrDefExt = defext;
+    ofn.lpstrTitle = "Select a File";
+    ofn.Flags = bFileMustExist ? 0x180E : 0x080E;
+    // The name buffer is the dialog's first name; a spec that was never filled starts empty.
+    pSpec->name[sizeof pSpec->name - 1] = '\0';
+    BOOL ok = bSaving ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn);
+    if (ok) return 1;
+    if (DWORD code = CommDlgExtendedError()) {
+        char text[64];
+        snprintf(text, sizeof text, "Error: GetOpenFileName returned %lu", (unsigned long)code);
+        GUI.Log(text);
+    }
+    return 0;
+}
+
+Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, char bFileMustExist) {
+    return MSSELECTFILE(pSpec, mask, nullptr, bFileMustExist, 0, nullptr);
+}
+
+Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist) {
+    return MSSELECTFILE(pSpec, mask, defext, bFileMustExist, 0, nullptr);
+}
+
+Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist,
+                 char bSaving) {
+    return MSSELECTFILE(pSpec, mask, defext, bFileMustExist, bSaving, nullptr);
+}
+
+Int MSSELECTSAVEFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist) {
+    return MSSELECTFILE(pSpec, mask, defext, bFileMustExist, 1, nullptr);
+}
+
+Int MSSELECTSAVEFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char bFileMustExist,
+                     MSScreenPort* pParent) {
+    return MSSELECTFILE(pSpec, mask, defext, bFileMustExist, 1, pParent);
 }

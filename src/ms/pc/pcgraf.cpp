@@ -230,6 +230,11 @@ void MSSETCLIP(MSGrafPort*, tagRECT*) {}
 void MSBITBLT(MSGrafPort* p, short sx, short sy, short w, short h, MSScreenPort* pScreen, short dx,
               short dy) {
     if (!p || !pScreen || !WINGBITBLT) return;
+    // A minimised window shows a miniature of its port, which its next paint makes anew.
+    if (IsIconic(pScreen->hWnd)) {
+        InvalidateRect(pScreen->hWnd, nullptr, FALSE);
+        return;
+    }
     if (pScreen->hCurPal && GPALETTEDEV == 1) RealizePalette(pScreen->hDC);
     WINGBITBLT(pScreen->hDC, dx, dy, w, h, p->hDC, sx, sy);
 }
@@ -237,6 +242,10 @@ void MSBITBLT(MSGrafPort* p, short sx, short sy, short w, short h, MSScreenPort*
 void MSSTRETCHBLT(MSGrafPort* p, short sx, short sy, short sw, short sh, MSScreenPort* pScreen,
                   short dx, short dy, short dw, short dh) {
     if (!p || !pScreen || !WINGSTRETCHBLT) return;
+    if (IsIconic(pScreen->hWnd)) {
+        InvalidateRect(pScreen->hWnd, nullptr, FALSE);
+        return;
+    }
     if (pScreen->hCurPal && GPALETTEDEV == 1) RealizePalette(pScreen->hDC);
     WINGSTRETCHBLT(pScreen->hDC, dx, dy, dw, dh, p->hDC, sx, sy, sw, sh);
 }

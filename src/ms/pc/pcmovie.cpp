@@ -6,13 +6,12 @@
 #include "ms/msevtwin.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
+#include "ms/pc/winslots.h"
 #include "platform/mm/mci.h"
 #include "platform/user/user.h"
 #include "zomra/movie.h"
 
 namespace {
-
-const int kEventWinSlot = 4;
 
 MovieWin* MovieWinOf(HWND hWnd) {
     return static_cast<MovieWin*>(reinterpret_cast<EventWin*>(GetWindowLong(hWnd, kEventWinSlot)));

@@ -52,7 +52,7 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
     unsigned next = clear + 2;
     unsigned old = clear;
 
-    uint32_t bits = 0;
+    uint64_t bits = 0;
     unsigned nbits = 0;
     const UChar* in = pIn;
     const UChar* const inEnd = pIn + inBytes;
@@ -66,7 +66,6 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
 
     const size_t pad = rowBytes - width;
     UChar* out = pOut;
-
     size_t left = size_t(width) * height;       // pixels still to come
     unsigned rowsAfter = left ? height - 1 : 0; // rows below the current one
     UChar* rowEnd = left ? pOut + width : pOut; // no address past an empty output
@@ -84,6 +83,15 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
             --rowsAfter;
         }
 
+        // Inside a sub-block the bit buffer is filled several bytes at once.
+        if (nbits < codeSize && blockEnd - in >= 8) {
+            uint64_t more;
+            std::memcpy(&more, in, 8);
+            const unsigned take = (63 - nbits) / 8;
+            bits |= (more & (~uint64_t(0) >> (64 - 8 * take))) << nbits;
+            in += take;
+            nbits += 8 * take;
+        }
         while (nbits < codeSize) {
             if (in == blockEnd) {
                 if (in == inEnd || *in == 0) return PIC_INPUTENDED;
@@ -91,10 +99,10 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
                 blockEnd = size_t(inEnd - in) < blockLen ? inEnd : in + blockLen;
                 if (in == blockEnd) return PIC_INPUTENDED;
             }
-            bits |= uint32_t(*in++) << nbits;
+            bits |= uint64_t(*in++) << nbits;
             nbits += 8;
         }
-        const unsigned code = bits & codeMask;
+        const unsigned code = unsigned(bits) & codeMask;
         bits >>= codeSize;
         nbits -= codeSize;
 

@@ -23,7 +23,8 @@ using namespace pcctl;
 namespace {
 
 const UInt kSetScrollValue = 127;
-const int kStaticStyleSlot = 4; // after the platform static's own long
+const int kStaticStyleSlot = 4;  // after the platform static's own long
+const int kStaticObjectSlot = 8; // the control object, so that it learns when its window goes
 
 // One of the five kinds: the platform class it copies and the library's copy.
 struct Kind {
@@ -479,8 +480,8 @@ unsigned MSINITSTATIC(tagRECT* pArea, void* pST, const char* pText, unsigned lon
     if (!pArea || !st) return 0;
     HWND parent = DialogWindow(st);
     static const Kind kStatic = {"STATIC", "MSStaticClass", CS_PARENTDC, nullptr, false};
-    // The platform's static keeps one long; the border style follows it.
-    if (!parent || !EnsureClass(kStatic, *pArea, parent, 4, true)) return 0;
+    // The platform's static keeps one long; the border style and the object follow it.
+    if (!parent || !EnsureClass(kStatic, *pArea, parent, 8, true)) return 0;
     HWND h =
         CreateWindow(kStatic.libraryClass, pText ? pText : "", WS_CHILD | WS_VISIBLE | WS_DISABLED,
                      pArea->left, pArea->top, RectWidth(*pArea), RectHeight(*pArea), parent, 0,
@@ -488,6 +489,7 @@ unsigned MSINITSTATIC(tagRECT* pArea, void* pST, const char* pText, unsigned lon
     if (!h) return 0;
     SetWindowLong(h, GWL_WNDPROC, LONG_PTR(&MSSTATICPROC));
     SetWindowLong(h, kStaticStyleSlot, LONG_PTR(uStyle));
+    SetWindowLong(h, kStaticObjectSlot, reinterpret_cast<LONG_PTR>(st));
     return h;
 }
 
@@ -512,6 +514,9 @@ intptr_t MSSTATICPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
         return 0;
     }
     case WM_DESTROY:
+        if (DlgControl* st = reinterpret_cast<DlgControl*>(GetWindowLong(hWnd, kStaticObjectSlot)))
+            st->SetHControl(0);
+        [[fallthrough]];
     case WM_NCDESTROY:
         // The platform's static keeps its own state in the first long, which it frees.
         return CallWindowProc(WNDPROC(GetClassLong(hWnd, GCL_WNDPROC)), hWnd, msg, wParam, lParam);

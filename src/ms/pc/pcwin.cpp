@@ -514,8 +514,11 @@ void MSASSIGNPAL(MSScreenPort* p, Handle hPal) {
 
 void MSSETICON(MSScreenPort* p, UInt ID) {
     if (!p) return;
-    if (p->hIcon) DestroyIcon(p->hIcon);
+    HICON old = p->hIcon;
     p->hIcon = LoadIcon(GHCURINSTANCE, MAKEINTRESOURCE(ID));
+    // The host's task bar shows it too.
+    SendMessage(p->hWnd, WM_SETICON, ICON_BIG, LPARAM(p->hIcon));
+    if (old) DestroyIcon(old);
     if (IsIconic(p->hWnd)) InvalidateRect(p->hWnd, nullptr, TRUE);
 }
 

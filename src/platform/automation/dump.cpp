@@ -5,6 +5,7 @@
 
 #include "platform/kernel/exec.h"
 #include "platform/user/user.h"
+#include "platform/user/wincore.h"
 
 namespace platform {
 
@@ -105,6 +106,15 @@ void AppendWindow(std::string& out, const DumpWindow& w, int depth) {
     snprintf(geometry, sizeof geometry, ", \"rect\": [%d, %d, %d, %d], \"client\": [%d, %d]",
              w.rect.left, w.rect.top, w.rect.right, w.rect.bottom, w.clientW, w.clientH);
     out += geometry;
+    if (w.checked >= 0) out += std::string(", \"checked\": ") + Flag(w.checked != 0);
+    if (w.isList) {
+        out += ", \"items\": [";
+        for (size_t i = 0; i < w.items.size(); i++) {
+            if (i) out += ", ";
+            AppendString(out, w.items[i], true);
+        }
+        out += "], \"selection\": " + std::to_string(w.selection);
+    }
     if (w.hasMenu) {
         out += ", \"menu\": ";
         AppendMenu(out, w.menu);
@@ -178,6 +188,9 @@ DumpWindow Collect(HWND hwnd) {
     GetClientRect(hwnd, &client);
     w.clientW = client.right - client.left;
     w.clientH = client.bottom - client.top;
+    if (LRESULT state = SendMessage(hwnd, WM_QUERYCHECKSTATE, 0, 0); state == 1 || state == 2)
+        w.checked = int(state) - 1;
+    w.isList = ListControlItems(hwnd, &w.items, &w.selection);
     HMENU menu =
         w.className == MENU_CLASS ? HMENU(SendMessage(hwnd, MN_GETHMENU, 0, 0)) : GetMenu(hwnd);
     if (menu) {

@@ -28,6 +28,10 @@ struct DumpWindow {
     bool visible = false, enabled = false, minimized = false, active = false, focus = false;
     RECT rect = {}; // desktop
     int clientW = 0, clientH = 0;
+    int checked = -1;    // check boxes and radio buttons: 0 or 1
+    bool isList = false; // list and combo boxes: their items and selection
+    std::vector<std::string> items;
+    int selection = -1;
     std::vector<DumpWindow> children;
     bool hasMenu = false; // a menu bar, or the menu an open pop-up window shows
     std::vector<DumpMenuItem> menu;

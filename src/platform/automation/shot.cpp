@@ -79,7 +79,7 @@ bool WriteWindowShot(HWND hwnd, const std::string& path, std::string* error) {
     }
     return WriteSurfacePng(*target.surface, target.originX, target.originY,
                            client.right - client.left, client.bottom - client.top,
-                           GetHardwarePalette(), path, error);
+                           SurfacePalette(*target.surface), path, error);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // every backend presents through.
 #include "platform/display/display.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,10 +48,17 @@ HardwarePalette& GetHardwarePalette() {
     return palette;
 }
 
+uint32_t NextPaletteVersion() {
+    // 1 is the initial hardware palette's.
+    static std::atomic<uint32_t> last{1};
+    uint32_t v = ++last;
+    while (v == 0)
+        v = ++last;
+    return v;
+}
+
 void HardwarePaletteChanged() {
-    HardwarePalette& pal = GetHardwarePalette();
-    pal.version++;
-    if (pal.version == 0) pal.version = 1;
+    GetHardwarePalette().version = NextPaletteVersion();
     CurrentDisplay().PaletteChanged();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,8 @@ namespace platform {
 
 // The pixels of one top-level window: client area plus whatever non-client parts the platform
 // draws itself (a backend that decorates windows draws caption and frame of captioned windows).
-struct Surface {
-    int width = 0;
-    int height = 0;
-    int pitch = 0;
-    std::vector<uint8_t> pixels; // hardware palette indices, top row first
-};
-
 // The display's hardware palette. `version` changes (never to 0) on every change, so that a
-// backend can tell when its colour map is stale.
+// backend can tell when its colour map is stale; no two colour tables share a version.
 struct HardwarePalette {
     uint8_t rgb[256][3];
     uint32_t version;
@@ -29,6 +23,22 @@ struct HardwarePalette {
 HardwarePalette& GetHardwarePalette();
 // Call after changing entries: the version moves on and every shown window is presented again.
 void HardwarePaletteChanged();
+// A version no colour table had before.
+uint32_t NextPaletteVersion();
+
+struct Surface {
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    std::vector<uint8_t> pixels; // hardware palette indices, top row first
+    // On the true-colour display each window may show through a colour table of its own, so that
+    // 8-bit windows with different colours show side by side; null: the hardware palette.
+    std::shared_ptr<HardwarePalette> colors;
+};
+// The colours `surface`'s indices show in.
+inline const HardwarePalette& SurfacePalette(const Surface& surface) {
+    return surface.colors ? *surface.colors : GetHardwarePalette();
+}
 
 enum DisplayCaps : uint32_t {
     DISPLAY_HOST_WINDOWS = 1, // real host windows exist

@@ -137,6 +137,7 @@ bool AcquireTarget(DC* dc, Target* out) {
         out->originX = w.originX;
         out->originY = w.originY;
         out->top = w.top;
+        out->surface = s;
         out->clip = w.visible;
         ClipAll(&out->clip, RECT{0, 0, int16_t(s->width), int16_t(s->height)});
         if (dc->hasPaintClip) ClipAll(&out->clip, Shift(dc->paintClip, w.originX, w.originY));

@@ -127,6 +127,7 @@ struct Target {
     Space space = Space::Device;
     Bitmap* bitmap = nullptr;
     HWND top = 0;
+    Surface* surface = nullptr; // a window's
     RECT dirty{0, 0, 0, 0};
     uint8_t* At(int x, int y) const { return row0 + y * step + x; }
     void Touch(int l, int t, int r, int b);

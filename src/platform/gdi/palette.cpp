@@ -51,9 +51,9 @@ int Dist(int r, int g, int b, const uint8_t* c) {
     return dr * dr + dg * dg + db * db;
 }
 
-// The nearest slot of the hardware palette among those `ok` allows.
-template <class Ok> int NearestSlot(int r, int g, int b, Ok ok) {
-    HardwarePalette& hw = GetHardwarePalette();
+// The nearest slot of a colour table (the hardware palette unless given) among those `ok` allows.
+template <class Ok>
+int NearestSlot(int r, int g, int b, Ok ok, const HardwarePalette& hw = GetHardwarePalette()) {
     int best = 0, bestD = 1 << 30;
     for (int i = 0; i < 256; ++i) {
         if (!ok(i)) continue;
@@ -67,19 +67,25 @@ template <class Ok> int NearestSlot(int r, int g, int b, Ok ok) {
     return best;
 }
 
-int NearestStatic(COLORREF c) {
-    return NearestSlot(GetRValue(c), GetGValue(c), GetBValue(c), IsStaticSlot);
+int NearestStatic(COLORREF c, const HardwarePalette& hw = GetHardwarePalette()) {
+    return NearestSlot(GetRValue(c), GetGValue(c), GetBValue(c), IsStaticSlot, hw);
 }
 
 // Exact ties go to the static slots, so black and white stay 0 and 255 for the raster
-// operations whatever else the hardware palette holds.
-int NearestAny(COLORREF c) {
+// operations whatever else the colour table holds.
+int NearestAny(COLORREF c, const HardwarePalette& hw = GetHardwarePalette()) {
     int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-    int best = NearestStatic(c);
-    int bestD = Dist(r, g, b, GetHardwarePalette().rgb[best]);
+    int best = NearestStatic(c, hw);
+    int bestD = Dist(r, g, b, hw.rgb[best]);
     if (!bestD) return best;
-    int other = NearestSlot(r, g, b, [](int k) { return !IsStaticSlot(k); });
-    return Dist(r, g, b, GetHardwarePalette().rgb[other]) < bestD ? other : best;
+    int other = NearestSlot(
+        r, g, b, [](int k) { return !IsStaticSlot(k); }, hw);
+    return Dist(r, g, b, hw.rgb[other]) < bestD ? other : best;
+}
+
+// The colours a target's indices show in: on the true-colour display a window's own table.
+const HardwarePalette& TableOf(const Target& t) {
+    return !GdiPaletteDevice() && t.surface ? SurfacePalette(*t.surface) : GetHardwarePalette();
 }
 
 int NearestEntry(const Palette* p, int r, int g, int b) {
@@ -97,14 +103,41 @@ int NearestEntry(const Palette* p, int r, int g, int b) {
     return best;
 }
 
-bool SetSlot(int i, const PALETTEENTRY& e) {
-    HardwarePalette& hw = GetHardwarePalette();
+bool SetSlot(int i, const PALETTEENTRY& e, HardwarePalette& hw = GetHardwarePalette()) {
     if (hw.rgb[i][0] == e.peRed && hw.rgb[i][1] == e.peGreen && hw.rgb[i][2] == e.peBlue)
         return false;
     hw.rgb[i][0] = e.peRed;
     hw.rgb[i][1] = e.peGreen;
     hw.rgb[i][2] = e.peBlue;
     return true;
+}
+
+// Lays colours into the slots of their own indices on the true-colour display: into the window's
+// own table (made from the hardware palette the first time), and into the hardware palette, which
+// device-compatible bitmaps show through, so that those drawn for the window find its colours.
+// Answers how many slots changed.
+UINT SetOwnSlots(const Target& t, const PALETTEENTRY* entries, size_t count) {
+    HardwarePalette* own = nullptr;
+    if (t.surface) {
+        if (!t.surface->colors)
+            t.surface->colors = std::make_shared<HardwarePalette>(GetHardwarePalette());
+        own = t.surface->colors.get();
+    }
+    UINT changed = 0;
+    bool hwChanged = false, ownChanged = false;
+    for (size_t i = 0; i < count && i < 256; ++i) {
+        bool hw = SetSlot(int(i), entries[i], GetHardwarePalette());
+        bool mine = own && SetSlot(int(i), entries[i], *own);
+        hwChanged |= hw;
+        ownChanged |= mine;
+        if (own ? mine : hw) ++changed;
+    }
+    if (ownChanged) own->version = NextPaletteVersion();
+    if (hwChanged)
+        HardwarePaletteChanged();
+    else if (ownChanged)
+        CurrentDisplay().PaletteChanged();
+    return changed;
 }
 
 void WriteStatics() {
@@ -351,7 +384,7 @@ uint8_t ResolveColor(DC* dc, const Target& t, COLORREF color) {
     case Space::Device:
         break;
     }
-    if (!GdiPaletteDevice()) return uint8_t(NearestAny(PlainRGB(dc, color)));
+    if (!GdiPaletteDevice()) return uint8_t(NearestAny(PlainRGB(dc, color), TableOf(t)));
     Palette* p = SelectedPalette(dc);
     const std::vector<uint8_t>& map = MapOf(p);
     if ((color >> 24) == 1) {
@@ -376,27 +409,27 @@ COLORREF ByteToRGB(DC*, const Target& t, uint8_t v) {
     case Space::Device:
         break;
     }
-    const uint8_t* c = GetHardwarePalette().rgb[v];
+    const uint8_t* c = TableOf(t).rgb[v];
     return RGB(c[0], c[1], c[2]);
 }
 
 void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count, uint8_t* out) {
-    if (!GdiPaletteDevice() && (!t.top || count < 256)) {
+    if (!GdiPaletteDevice() && (!t.surface || count < 256)) {
+        const HardwarePalette& table = TableOf(t);
         for (int i = 0; i < count; ++i)
-            out[i] =
-                uint8_t(NearestAny(RGB(colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue)));
+            out[i] = uint8_t(
+                NearestAny(RGB(colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue), table));
         return;
     }
     if (!GdiPaletteDevice()) {
         // The true-colour display shows an 8-bit DIB's colours in the slots of their own
-        // indices.
-        bool changed = false;
+        // indices, in the window's own colour table.
+        PALETTEENTRY entries[256];
         for (int i = 0; i < count; ++i) {
-            PALETTEENTRY e{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
-            changed |= SetSlot(i, e);
+            entries[i] = PALETTEENTRY{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
             out[i] = uint8_t(i);
         }
-        if (changed) HardwarePaletteChanged();
+        SetOwnSlots(t, entries, size_t(count));
         return;
     }
     Palette* p = SelectedPalette(dc);
@@ -446,7 +479,30 @@ bool BuildTranslation(DC* src, const Target& st, DC* dst, const Target& dt, uint
             xlat[i] = i == key ? 0xFF : 0x00;
         return true;
     }
-    if (st.space == Space::Device && dt.space == Space::Device) return false;
+    if (st.space == Space::Device && dt.space == Space::Device) {
+        // Between colour tables of their own (true colour): each index takes the same colour's.
+        const HardwarePalette& from = TableOf(st);
+        const HardwarePalette& to = TableOf(dt);
+        if (&from == &to) return false;
+        static struct {
+            uint32_t from = 0, to = 0;
+            bool identity = true;
+            uint8_t xlat[256];
+        } last;
+        if (last.from != from.version || last.to != to.version) {
+            last.identity = true;
+            for (int i = 0; i < 256; ++i) {
+                const uint8_t* c = from.rgb[i];
+                bool same = !memcmp(c, to.rgb[i], 3);
+                last.xlat[i] = same ? uint8_t(i) : uint8_t(NearestAny(RGB(c[0], c[1], c[2]), to));
+                last.identity &= last.xlat[i] == i;
+            }
+            last.from = from.version;
+            last.to = to.version;
+        }
+        memcpy(xlat, last.xlat, 256);
+        return !last.identity;
+    }
     if (st.space == Space::Dib && dt.space == Space::Device) {
         // Copies of the same bitmap through the same palette repeat, frame after frame.
         static struct {
@@ -561,20 +617,16 @@ UINT RealizePalette(HDC hdc) {
     Palette* p = GetPaletteObj(h);
     if (!p || p->stock) return 0;
     if (!platform::GdiPaletteDevice()) {
-        // No palette on this display: the entries go to the slots of their own indices.
-        bool changed = false;
-        UINT n = 0;
-        for (size_t i = 0; i < p->entries.size(); ++i)
-            if (SetSlot(int(i), p->entries[i])) {
-                changed = true;
-                ++n;
-            }
+        // No palette on this display: the entries go to the slots of their own indices, in the
+        // window's own colour table.
+        Target t;
+        if (!AcquireTarget(dc, &t)) t = Target();
+        UINT n = SetOwnSlots(t, p->entries.data(), p->entries.size());
         p->map.resize(p->entries.size());
         for (size_t i = 0; i < p->map.size(); ++i)
             p->map[i] = uint8_t(i);
         p->prevMap = p->map;
         p->realized = true;
-        if (changed) HardwarePaletteChanged();
         return n;
     }
     bool foreground = !dc->st.paletteBackground;

@@ -230,6 +230,10 @@ bool HostPathLocked(const char* path, std::string* out) {
 
 } // namespace
 
+int DriveOfHostPath(const std::string& dir) {
+    return DriveOfHostDir(dir);
+}
+
 std::vector<std::string> SplitPathList(const char* list) {
     std::vector<std::string> out;
     if (!list) return out;

@@ -21,6 +21,8 @@ bool IsHostFile(const std::string& path);
 // The host directory a drive (1 = A ... 26 = Z) maps to: ZOMRA_DRIVES, else the dosdevices of the
 // Wine prefix; empty when the drive maps to nothing.
 std::string DriveRoot(int drive);
+// The drive whose root holds host directory `dir` (the deepest such root); 0 for none.
+int DriveOfHostPath(const std::string& dir);
 // The host path of a platform path, every existing component matched without regard to case.
 bool HostPathOf(const char* path, std::string* out);
 // An existing host file or folder as a program under Wine names it: on the drive that holds it,

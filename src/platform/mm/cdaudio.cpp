@@ -302,7 +302,7 @@ class CdAudio : public MciDevice {
         stream_.reset();
     }
 
-    MCIERROR Status(DWORD flags, MCI_STATUS_PARMS* p, uint32_t ms, DWORD format) override {
+    MCIERROR Status(DWORD, MCI_STATUS_PARMS* p, uint32_t ms, DWORD format) override {
         const Disc* disc = Disc_();
         size_t count = disc->tracks.size();
         switch (p->dwItem) {
@@ -323,7 +323,6 @@ class CdAudio : public MciDevice {
                 p->dwReturn = format == MCI_FORMAT_TMSF ? MCI_MAKE_TMSF(p->dwTrack, 0, 0, 0)
                                                         : FromMs(format, FramesToMs(tr.discFrame));
             }
-            (void)flags;
             return 0;
         }
         default:

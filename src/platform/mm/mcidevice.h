@@ -47,9 +47,6 @@ class MciDevice {
 MCIERROR OpenSequencer(const std::string& element, std::unique_ptr<MciDevice>* out);
 MCIERROR OpenCdAudio(std::unique_ptr<MciDevice>* out);
 MCIERROR OpenVideo(const std::string& element, DWORD flags, const MCI_DGV_OPEN_PARMS* open,
-                   MCIDEVICEID id, std::unique_ptr<MciDevice>* out);
-
-// The device's current position and mode, for device kinds that report it themselves.
-uint32_t MciPositionOf(MCIDEVICEID id);
+                   std::unique_ptr<MciDevice>* out);
 
 } // namespace platform

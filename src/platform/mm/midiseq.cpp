@@ -1,7 +1,8 @@
 // The "sequencer" device: a Standard MIDI File played through the one synthesiser of the
-// process, which stands for the MIDI mapper.
+// process, which stands for the MIDI mapper when a General MIDI SoundFont is installed.
 #include <algorithm>
 
+#include "platform/kernel/paths.h"
 #include "platform/mm/audio.h"
 #include "platform/mm/mcidevice.h"
 #include "platform/mm/midisynth.h"
@@ -32,8 +33,11 @@ class Sequencer : public MciDevice, public AudioStream {
     void StartOutput(uint32_t fromMs, uint32_t toMs) override {
         StopOutput();
         if (!AudioAvailable()) return;
+        if (!SharedSynth()) return;
+        // One synthesiser, like one MIDI port: the play that starts last has it.
+        if (gPlaying) gPlaying->StopOutput();
         synth_ = SharedSynth();
-        if (!synth_) return;
+        gPlaying = this;
         synth_->Start(&song_, uint64_t(fromMs) * 1000);
         framesLeft_ = uint64_t(toMs - fromMs) * kAudioRate / 1000;
         AudioAttach(this);
@@ -44,6 +48,7 @@ class Sequencer : public MciDevice, public AudioStream {
         AudioDetach(this);
         synth_->Start(nullptr, 0);
         synth_ = nullptr;
+        gPlaying = nullptr;
     }
 
     // The audio thread: sound up to the end of the play, silence after it.
@@ -56,7 +61,11 @@ class Sequencer : public MciDevice, public AudioStream {
     MCIERROR Status(DWORD, MCI_STATUS_PARMS* p, uint32_t, DWORD) override {
         switch (p->dwItem) {
         case MCI_SEQ_STATUS_PORT:
-            p->dwReturn = MCI_SEQ_MAPPER;
+            // The synthesiser with its General MIDI SoundFont is the mapper; without a SoundFont
+            // there is no port, and the file plays silently.
+            p->dwReturn = DefaultSoundFont().empty() || !IsHostFile(DefaultSoundFont())
+                              ? MCI_SEQ_NONE
+                              : MCI_SEQ_MAPPER;
             return 0;
         case MCI_STATUS_NUMBER_OF_TRACKS:
         case MCI_STATUS_CURRENT_TRACK:
@@ -68,10 +77,13 @@ class Sequencer : public MciDevice, public AudioStream {
     }
 
   private:
+    static Sequencer* gPlaying;
     MidiSong song_;
     MidiSynth* synth_ = nullptr;
     uint64_t framesLeft_ = 0;
 };
+
+Sequencer* Sequencer::gPlaying = nullptr;
 
 } // namespace
 

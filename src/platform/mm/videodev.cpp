@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/mm/mcidevice.h"
 #include "platform/mm/videofile.h"
+#include "platform/mm/videosound.h"
 #include "platform/user/user.h"
 
 namespace platform {
@@ -40,7 +41,8 @@ struct FrameDib {
 
 class Video : public MciDevice {
   public:
-    Video(std::unique_ptr<VideoFile> file, HWND window) : file_(std::move(file)), window_(window) {
+    Video(std::unique_ptr<VideoFile> file, std::string path, HWND window)
+        : file_(std::move(file)), path_(std::move(path)), window_(window) {
         SetWindowLong(window_, 0, reinterpret_cast<LONG_PTR>(this));
         int w = file_->Width(), h = file_->Height();
         pixels_.assign(size_t((w + 3) & ~3) * h, 0);
@@ -51,9 +53,9 @@ class Video : public MciDevice {
         dib_.header.biPlanes = 1;
         dib_.header.biBitCount = 8;
         dib_.header.biClrUsed = 256;
-        Map(true);
     }
     ~Video() override {
+        StopOutput();
         if (IsWindow(window_)) {
             SetWindowLong(window_, 0, 0);
             DestroyWindow(window_);
@@ -61,8 +63,24 @@ class Video : public MciDevice {
     }
 
     uint32_t LengthMs() const override { return file_->DurationMs(); }
-    void StartOutput(uint32_t, uint32_t) override {}
-    void StopOutput() override {}
+
+    // The sound track is opened on the first play that can be heard.
+    void StartOutput(uint32_t fromMs, uint32_t toMs) override {
+        StopOutput();
+        if (!AudioAvailable()) return;
+        if (!soundTried_) {
+            soundTried_ = true;
+            sound_ = VideoSound::Open(path_);
+        }
+        if (!sound_) return;
+        sound_->Start(fromMs, toMs);
+        AudioAttach(sound_.get());
+        soundAttached_ = true;
+    }
+    void StopOutput() override {
+        if (soundAttached_) AudioDetach(sound_.get());
+        soundAttached_ = false;
+    }
 
     void ShowPosition(uint32_t ms) override {
         uint32_t before = file_->FrameMs();
@@ -119,7 +137,7 @@ class Video : public MciDevice {
             SelectPalette(hdc, pal, background_ ? TRUE : FALSE);
             if (realize) RealizePalette(hdc);
         }
-        Map(false, pal);
+        Map(pal);
         SetDIBitsToDevice(hdc, 0, 0, UINT(file_->Width()), UINT(file_->Height()), 0, 0, 0,
                           UINT(file_->Height()), pixels_.data(),
                           reinterpret_cast<const BITMAPINFO*>(&dib_),
@@ -127,8 +145,6 @@ class Video : public MciDevice {
         if (!paintDC) ReleaseDC(window_, hdc);
         shown_ = true;
     }
-
-    HWND Window() const { return window_; }
 
   private:
     // The palette of the window the video plays in (the one selected into its own context).
@@ -144,12 +160,11 @@ class Video : public MciDevice {
 
     // Converts the current frame into `pixels_` through a table from 15-bit colours to the
     // DIB's indices, made again when the palette's colours change.
-    void Map(bool init, HPALETTE pal = 0) {
-        if (init) return;
+    void Map(HPALETTE pal) {
         PALETTEENTRY entries[256];
         UINT n = pal ? GetPaletteEntries(pal, 0, 256, entries) : 0;
         bool changed = !haveTable_ || (pal != 0) != tableForPalette_ || n != tableEntries_.size() ||
-                       memcmp(entries, tableEntries_.data(), n * sizeof(PALETTEENTRY)) != 0;
+                       (n && memcmp(entries, tableEntries_.data(), n * sizeof(PALETTEENTRY)) != 0);
         if (changed) {
             table_.resize(32768);
             if (pal) {
@@ -186,16 +201,23 @@ class Video : public MciDevice {
             const uint8_t* src = file_->Pixels() + size_t(y) * file_->Stride();
             BYTE* dst = &pixels_[size_t(y) * pitch];
             int x = 0;
-            // Four pixels from three 32-bit words (red first, little-endian).
-            for (; x + 4 <= w; x += 4, src += 12) {
-                uint32_t a, b, c;
-                memcpy(&a, src, 4);
-                memcpy(&b, src + 4, 4);
-                memcpy(&c, src + 8, 4);
-                dst[x] = t[(a << 7 & 0x7C00) | (a >> 6 & 0x03E0) | (a >> 19 & 0x1F)];
-                dst[x + 1] = t[(a >> 17 & 0x7C00) | (b << 2 & 0x03E0) | (b >> 11 & 0x1F)];
-                dst[x + 2] = t[(b >> 9 & 0x7C00) | (b >> 22 & 0x03E0) | (c >> 3 & 0x1F)];
-                dst[x + 3] = t[(c >> 1 & 0x7C00) | (c >> 14 & 0x03E0) | (c >> 27)];
+            // Eight pixels from six 32-bit words (red first, little-endian), stored at once.
+            for (; x + 8 <= w; x += 8, src += 24) {
+                uint32_t v[6];
+                memcpy(v, src, sizeof v);
+                uint64_t out = 0;
+                for (int half = 0; half < 2; ++half) {
+                    uint32_t a = v[3 * half], b = v[3 * half + 1], c = v[3 * half + 2];
+                    uint64_t four =
+                        uint64_t(t[(a << 7 & 0x7C00) | (a >> 6 & 0x03E0) | (a >> 19 & 0x1F)]) |
+                        uint64_t(t[(a >> 17 & 0x7C00) | (b << 2 & 0x03E0) | (b >> 11 & 0x1F)])
+                            << 8 |
+                        uint64_t(t[(b >> 9 & 0x7C00) | (b >> 22 & 0x03E0) | (c >> 3 & 0x1F)])
+                            << 16 |
+                        uint64_t(t[(c >> 1 & 0x7C00) | (c >> 14 & 0x03E0) | (c >> 27)]) << 24;
+                    out |= four << (32 * half);
+                }
+                memcpy(dst + x, &out, 8);
             }
             for (; x < w; ++x, src += 3)
                 dst[x] = t[(src[0] >> 3) << 10 | (src[1] >> 3) << 5 | src[2] >> 3];
@@ -203,7 +225,11 @@ class Video : public MciDevice {
     }
 
     std::unique_ptr<VideoFile> file_;
+    std::string path_;
     HWND window_;
+    std::unique_ptr<VideoSound> sound_;
+    bool soundTried_ = false;
+    bool soundAttached_ = false;
     std::vector<BYTE> pixels_;
     FrameDib dib_;
     std::vector<BYTE> table_;
@@ -252,7 +278,7 @@ LRESULT PlaybackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 MCIERROR OpenVideo(const std::string& element, DWORD flags, const MCI_DGV_OPEN_PARMS* open,
-                   MCIDEVICEID, std::unique_ptr<MciDevice>* out) {
+                   std::unique_ptr<MciDevice>* out) {
     if (element.empty()) {
         out->reset(new VideoDriver);
         return 0;
@@ -274,7 +300,7 @@ MCIERROR OpenVideo(const std::string& element, DWORD flags, const MCI_DGV_OPEN_P
     HWND w = CreateWindow(kPlaybackClass, slash ? slash + 1 : open->lpstrElementName, style, x, y,
                           r.right - r.left, r.bottom - r.top, parent, 0, 0, nullptr);
     if (!w) return MCIERR_INTERNAL;
-    out->reset(new Video(std::move(file), w));
+    out->reset(new Video(std::move(file), element, w));
     return 0;
 }
 

@@ -3,7 +3,9 @@
 #include "platform/user/ctlshare.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/user/wincore.h"
 #include "platform/user/wm.h"
 
 namespace platform {
@@ -50,6 +52,35 @@ WNDPROC BaseProcOf(HWND hwnd) {
     return nullptr;
 }
 
+} // namespace wm
+
+void EnsureDialogClasses() {
+    wm::EnsureControlClasses();
+    wm::EnsureMessageBoxClasses();
+}
+
+bool InputCanArrive() {
+    return wm::InputCanArrive();
+}
+
+bool ListControlItems(HWND hwnd, std::vector<std::string>* items, int* selection) {
+    WNDPROC base = wm::BaseProcOf(hwnd);
+    const bool list = base == wm::ListBoxProc, combo = base == wm::ComboBoxProc;
+    if (!list && !combo) return false;
+    const int n = int(SendMessage(hwnd, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; i++) {
+        int len = int(SendMessage(hwnd, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, WPARAM(i), 0));
+        std::string s(size_t(std::max(len, 0)) + 1, '\0');
+        SendMessage(hwnd, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(&s[0]));
+        s.resize(size_t(std::max(len, 0)));
+        items->push_back(std::move(s));
+    }
+    *selection = int(SendMessage(hwnd, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+    return true;
+}
+
+namespace wm {
+
 void NotifyParent(HWND hwnd, WORD code, HWND target) {
     HWND to = target ? target : GetParent(hwnd);
     if (to) SendMessage(to, WM_COMMAND, WPARAM(GetDlgCtrlID(hwnd)), MAKELPARAM(hwnd, code));
@@ -65,9 +96,40 @@ int FontLineHeight(HDC hdc) {
     return 16;
 }
 
+namespace {
+
+// Solid brushes of the few colours the controls paint with, made once: deleting a drawing object
+// costs a walk over every drawing context. A brush that no longer is what it was made as (the
+// drawing services were reset) is made again.
+HBRUSH SolidBrush(COLORREF colour) {
+    struct Kept {
+        COLORREF colour;
+        HBRUSH brush;
+    };
+    static std::vector<Kept> kept;
+    for (Kept& k : kept) {
+        if (k.colour != colour) continue;
+        LOGBRUSH lb{};
+        if (GetObject(k.brush, sizeof lb, &lb) == int(sizeof lb) && lb.lbStyle == BS_SOLID &&
+            lb.lbColor == colour)
+            return k.brush;
+        k.brush = CreateSolidBrush(colour);
+        return k.brush;
+    }
+    if (kept.size() >= 64) return 0;
+    kept.push_back(Kept{colour, CreateSolidBrush(colour)});
+    return kept.back().brush;
+}
+
+} // namespace
+
 void FillBox(HDC hdc, int left, int top, int right, int bottom, COLORREF colour) {
     if (right <= left || bottom <= top) return;
     RECT r{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
+    if (HBRUSH kept = SolidBrush(colour)) {
+        FillRect(hdc, &r, kept);
+        return;
+    }
     HBRUSH b = CreateSolidBrush(colour);
     FillRect(hdc, &r, b);
     DeleteObject(b);

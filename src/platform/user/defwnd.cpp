@@ -187,6 +187,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETMINMAXINFO:
         return 0;
+    case WM_SETICON: {
+        HICON old = w->icon;
+        w->icon = HICON(lParam);
+        PushIcon(w);
+        return LRESULT(old);
+    }
+    case WM_GETICON:
+        return LRESULT(w->icon);
     case WM_CANCELMODE:
         if (s.capture == hwnd) ReleaseCapture();
         return 0;

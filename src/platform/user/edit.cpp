@@ -83,7 +83,7 @@ char Shown(const Edit& e, char c) {
 }
 
 int TabWidth(const Edit& e) {
-    return std::max(1, 8 * e.widths[' ']);
+    return std::max(1, 8 * e.widths[int(' ')]);
 }
 
 int CharWidth(const Edit& e, char c, int x) {
@@ -632,7 +632,7 @@ void ScrollLines(HWND hwnd, Edit& e, int code, int pos, bool vertical) {
         e.firstLine = std::clamp(first, 0, std::max(0, int(e.lines.size()) - rows));
     } else {
         RECT a = TextArea(hwnd, e);
-        const int w = std::max(1, a.right - a.left), step = std::max(1, e.widths['x']);
+        const int w = std::max(1, a.right - a.left), step = std::max(1, e.widths[int('x')]);
         int x = e.xOffset;
         switch (code) {
         case SB_LINELEFT:
@@ -832,8 +832,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         e->firstLine = std::clamp(e->firstLine + int16_t(LOWORD(lParam)), 0,
                                   std::max(0, int(e->lines.size()) - rows));
         if (!Wraps(*e))
-            e->xOffset =
-                std::max(0, e->xOffset + int16_t(HIWORD(lParam)) * std::max(1, e->widths['x']));
+            e->xOffset = std::max(0, e->xOffset + int16_t(HIWORD(lParam)) *
+                                                      std::max(1, e->widths[int('x')]));
         Redraw(hwnd, *e);
         return TRUE;
     }

@@ -154,7 +154,8 @@ void ClientOrigin(const Wnd* w, int* x, int* y) {
 void LayoutClient(Wnd* w) {
     int width = w->rect.Width(), height = w->rect.Height();
     if (w->style & WS_MINIMIZE) {
-        w->client = Box{};
+        int icon = PaintsItsIcon(w) ? Metric(SM_CXICON) : 0;
+        w->client = Box{0, 0, icon, icon};
         return;
     }
     int fx, fy;

@@ -220,6 +220,8 @@ bool TranslateRaw(const RawInput& raw, MSG* out) {
     case RAW_ACTIVATE: {
         Wnd* w = Find(raw.top);
         if (!w || !IsTopLevel(w)) return false;
+        // An open menu stays a part of its owner, whatever the host's window manager thinks.
+        if (w->cls && w->cls->name == MENU_CLASS) return false;
         if (w->style & WS_DISABLED) {
             if (HWND popup = EnabledPopupOf(raw.top)) ActivateWindow(popup, WA_ACTIVE, false);
         } else {

@@ -46,7 +46,7 @@ bool Paintable(const Wnd* w) {
 }
 
 bool FindPaintIn(const Wnd* w, HWND filter, HWND* out) {
-    if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) return false;
+    if (!(w->style & WS_VISIBLE) || ((w->style & WS_MINIMIZE) && !PaintsItsIcon(w))) return false;
     if (Paintable(w) && (!filter || IsDescendant(filter, w->hwnd))) {
         *out = w->hwnd;
         return true;
@@ -108,6 +108,7 @@ bool FindPaintWindow(HWND filter, HWND* out) {
 }
 
 void PresentTop(Wnd* top) {
+    if (top && top->iconDirty) PushPaintedIcon(top);
     if (!top || !top->surface || top->dirty.Empty()) return;
     if (!top->hostShown || top->hostMinimized) return;
     Box d = Intersect(top->dirty, Box{0, 0, top->surface->width, top->surface->height});
@@ -230,6 +231,21 @@ bool GetWindowDrawTarget(HWND hwnd, bool client, WindowDrawTarget* out) {
     Wnd* w = Find(hwnd);
     if (!w || !out) return false;
     Wnd* top = TopLevelOf(w);
+    if (top && w == top && client && PaintsItsIcon(top)) {
+        // The icon it paints while minimised.
+        int size = Metric(SM_CXICON);
+        if (!top->iconSurface) {
+            top->iconSurface = std::make_unique<Surface>();
+            Surface& icon = *top->iconSurface;
+            icon.width = icon.height = icon.pitch = size;
+            icon.pixels.assign(size_t(size) * size, 0);
+        }
+        out->surface = top->iconSurface.get();
+        out->top = top->hwnd;
+        out->originX = out->originY = 0;
+        out->visible.assign(1, RECT{0, 0, int16_t(size), int16_t(size)});
+        return true;
+    }
     if (!top || !top->surface || !Visible(w) || (top->style & WS_MINIMIZE)) return false;
     Surface& s = *top->surface;
     int sx, sy;
@@ -276,6 +292,10 @@ bool GetWindowDrawTarget(HWND hwnd, bool client, WindowDrawTarget* out) {
 
 void SurfaceChanged(HWND top, const RECT& surfaceRect) {
     wm::Wnd* t = wm::Find(top);
+    if (t && wm::PaintsItsIcon(t)) {
+        t->iconDirty = true;
+        return;
+    }
     if (!t || !wm::IsTopLevel(t) || !t->surface) return;
     wm::Box b = wm::Intersect(wm::FromRect(surfaceRect),
                               wm::Box{0, 0, t->surface->width, t->surface->height});
@@ -342,7 +362,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* out, BOOL erase) {
 
 void UpdateWindow(HWND hwnd) {
     Wnd* w = Find(hwnd);
-    if (!w || !Visible(w) || (w->style & WS_MINIMIZE)) return;
+    if (!w || !Visible(w) || ((w->style & WS_MINIMIZE) && !PaintsItsIcon(w))) return;
     if ((w->hasUpdate && !w->update.Empty()) || w->ncDirty) {
         SendMessage(hwnd, WM_PAINT, 0, 0);
         if (!(w = Find(hwnd))) return;

@@ -2,6 +2,7 @@
 // pixels are and which parts of them a drawing context may touch, and the paint context.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -22,6 +23,16 @@ bool GetWindowDrawTarget(HWND hwnd, bool client, WindowDrawTarget* out);
 void SurfaceChanged(HWND top, const RECT& surfaceRect);
 // Class style bits of a window's class (CS_OWNDC, CS_PARENTDC ...).
 UINT WindowClassStyle(HWND hwnd);
+
+// What a list box or combo box (of a built-in class or a copy of one) holds, for automation;
+// false for other windows.
+bool ListControlItems(HWND hwnd, std::vector<std::string>* items, int* selection);
+
+// For modal windows made outside the window manager (the file dialog): the classes they build
+// on (the built-in controls and the message box's buttons), and whether anyone can still give
+// input (a person at a real display, or a session script).
+void EnsureDialogClasses();
+bool InputCanArrive();
 
 // Drawing side: a context for a window clipped to `clip` (client coordinates) — BeginPaint's.
 HDC GdiCreatePaintDC(HWND hwnd, const RECT& clip);

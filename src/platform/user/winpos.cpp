@@ -86,6 +86,7 @@ void PlaceMinimized(Wnd* w, bool activate) {
     SetWindowPos(hwnd, 0, r.left, r.top, r.Width(), r.Height(), flags);
     w = Find(hwnd);
     if (!w) return;
+    if (PaintsItsIcon(w)) Invalidate(w, nullptr, true, false);
     State& s = WindowManagerState();
     // A minimised window keeps no keyboard focus: its keys arrive as system keys.
     if (s.focus && IsDescendant(hwnd, s.focus)) SetFocus(0);
@@ -124,10 +125,29 @@ void PlaceNormal(Wnd* w, bool activate) {
 
 } // namespace
 
+bool PaintsItsIcon(const Wnd* w) {
+    return IsTopLevel(w) && (w->style & WS_MINIMIZE) && !w->icon && !(w->cls && w->cls->icon) &&
+           (platform::CurrentDisplay().Caps() & platform::DISPLAY_HOST_WINDOWS);
+}
+
+void PushPaintedIcon(Wnd* w) {
+    w->iconDirty = false;
+    if (!w->iconSurface || !w->hostShown) return;
+    const Surface& s = *w->iconSurface;
+    const HardwarePalette& colors = SurfacePalette(s);
+    std::vector<uint32_t> rgba(size_t(s.width) * s.height);
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        const uint8_t* c = colors.rgb[s.pixels[i]];
+        rgba[i] = uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | 0xFF000000u;
+    }
+    CurrentDisplay().SetIcon(w->hwnd, s.width, s.height, rgba.data());
+}
+
 void PushIcon(Wnd* w) {
     if (!w->hostShown || !w->cls) return;
     CursorImage image;
-    if (w->cls->icon && GetIconImage(w->cls->icon, &image) && !image.rgba.empty())
+    HICON icon = w->icon ? w->icon : w->cls->icon;
+    if (icon && GetIconImage(icon, &image) && !image.rgba.empty())
         CurrentDisplay().SetIcon(w->hwnd, image.width, image.height, image.rgba.data());
     else
         CurrentDisplay().SetIcon(w->hwnd, 0, 0, nullptr);

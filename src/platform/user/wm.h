@@ -60,6 +60,7 @@ struct Wnd {
     HINSTANCE instance = 0;
     WORD id = 0; // a child's identifier
     HMENU menu = 0;
+    HICON icon = 0; // WM_SETICON's; the class icon where 0
     std::string text;
     HWND parent = 0; // the desktop for top-level windows
     HWND owner = 0;
@@ -90,6 +91,9 @@ struct Wnd {
     Box dirty;      // surface coordinates changed since the last present
     bool hostShown = false;
     bool hostMinimized = false;
+    // What a minimised window without an icon paints of itself, shown as the host window's icon.
+    std::unique_ptr<Surface> iconSurface;
+    bool iconDirty = false;
     // The program asked the host to minimise (the ShowWindow command); the window becomes
     // minimised when the host reports it, and stays as it is when the host ignores the request.
     int minimizeAsked = 0;
@@ -169,7 +173,12 @@ void LayoutClient(Wnd* w);
 Box SurfaceBoxFor(const Wnd* w);
 void UpdateSurface(Wnd* w); // size the surface and tell the display what changed
 void HostShowState(Wnd* w); // tell the display whether the window shows
-void PushIcon(Wnd* w);      // the class icon to the display's host window
+void PushIcon(Wnd* w);      // the window's (or its class's) icon to the display's host window
+// A minimised top-level window on a display of host windows that has no icon paints one, as a
+// client area of icon size, and the host window shows it as its icon.
+bool PaintsItsIcon(const Wnd* w);
+// Shows a changed painted icon on the host window.
+void PushPaintedIcon(Wnd* w);
 // Moves a top-level window to where the host put it (outer top-left corner).
 void MoveFromHost(Wnd* w, int x, int y);
 void SetZOrder(Wnd* w, HWND insertAfter);

@@ -240,7 +240,8 @@ TEST_F(WindowDrawTest, ATrueColourWindowShowsADibInItsOwnColours) {
     ReleaseDC(top, dc);
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(At(top, x, 0), px[x]);
-    const platform::HardwarePalette& hw = platform::GetHardwarePalette();
+    ASSERT_TRUE(platform::WindowSurface(top));
+    const platform::HardwarePalette& hw = platform::SurfacePalette(*platform::WindowSurface(top));
     EXPECT_EQ(hw.rgb[100][0], 155);
     EXPECT_EQ(hw.rgb[100][2], 100);
     SelectObject(wdc, old);

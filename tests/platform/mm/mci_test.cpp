@@ -8,6 +8,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/mm/audio.h"
 #include "platform/mm/videofile.h"
+#include "platform/mm/videosound.h"
 #include "platform/mm/wave.h"
 #include "testmedia.h"
 
@@ -307,6 +308,47 @@ TEST_F(MciTest, WaveSoundsPlayLoopAndStop) {
     uint32_t before = ClockNowMs();
     EXPECT_TRUE(sndPlaySound("C:\\BEEP.WAV", SND_SYNC));
     EXPECT_GE(ClockNowMs() - before, 250u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VideoSoundTrack, DecodesAsFfmpegDoesFromTheStartAndFromAPlace) {
+    char tmpl[] = "/tmp/vsoundXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl, clip = dir + "/talk.avi", raw = dir + "/talk.raw";
+    ASSERT_TRUE(testmedia::Run("ffmpeg -nostdin -y -f lavfi -i testsrc=size=32x24:rate=10 -f lavfi "
+                               "-i sine=frequency=440:sample_rate=22050 -t 1 -c:v mjpeg -c:a "
+                               "pcm_s16le '" +
+                               clip + "'"));
+    ASSERT_TRUE(testmedia::Run("ffmpeg -nostdin -y -i '" + clip + "' -f s16le -ac 2 -ar 44100 '" +
+                               raw + "'"));
+    std::string bytes = testmedia::ReadFile(raw);
+    const int16_t* want = reinterpret_cast<const int16_t*>(bytes.data());
+    size_t wantFrames = bytes.size() / 4;
+    ASSERT_GE(wantFrames, 44000u);
+    auto sound = platform::VideoSound::Open(clip);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(platform::VideoSound::Open(MciTest::Files() + "/clip.avi")) << "no sound track";
+
+    const struct {
+        uint32_t fromMs;
+        size_t frames;
+    } cases[] = {{0, 44100}, {500, 22050}};
+    for (const auto& c : cases) {
+        std::vector<int16_t> got(2 * (c.frames + 100), 0);
+        sound->Start(c.fromMs, 1000);
+        sound->Render(got.data(), c.frames + 100);
+        size_t first = size_t(c.fromMs) * 44100 / 1000;
+        int worst = 0;
+        for (size_t i = 0; i < 2 * std::min(c.frames, wantFrames - first) - 2; ++i)
+            worst = std::max(worst, std::abs(got[i] - want[2 * first + i]));
+        EXPECT_LE(worst, 2) << "from " << c.fromMs;
+        // Nothing past the end of the play.
+        EXPECT_EQ(got[2 * c.frames + 50], 0) << "from " << c.fromMs;
+    }
+    testmedia::Run("rm -rf '" + dir + "'");
 }
 
 } // namespace

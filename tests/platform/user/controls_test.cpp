@@ -382,6 +382,11 @@ TEST_F(ControlsTest, ScrollBarReportsArrowsPagesRepeatAndThumb) {
     EXPECT_LT(pos, 8);
     // The program moves the thumb; the bar itself never does.
     EXPECT_EQ(GetScrollPos(sb, SB_CTL), 0);
+    // A notch of the wheel over the bar is three lines down.
+    Clear();
+    platform::HostMouseWheel(top, 308, 100, -WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(codes(), (std::vector<int>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
 }
 
 TEST_F(ControlsTest, ComboBoxOpensOverItsWindowAndClosesOnAChoiceOrOutside) {

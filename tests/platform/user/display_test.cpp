@@ -34,6 +34,9 @@ class RecordingDisplay : public platform::Display {
     void SetTitle(HWND h, const char* t) override {
         calls_->emplace_back("title", h, 0, 0, 0, 0, t);
     }
+    void SetIcon(HWND h, int w, int height, const uint32_t* rgba) override {
+        calls_->emplace_back("icon", h, w, height, rgba && w > 0 ? int(rgba[w * height / 2]) : 0);
+    }
     void Minimize(HWND h) override { calls_->emplace_back("minimize", h); }
     void Restore(HWND h) override { calls_->emplace_back("restore", h); }
     void Activate(HWND h) override { calls_->emplace_back("activate", h); }
@@ -78,7 +81,7 @@ class DisplayTest : public WindowTest {
     std::vector<std::string> Kinds(HWND h) const {
         std::vector<std::string> out;
         for (const Call& c : calls_)
-            if (c.hwnd == h && c.what != "present") out.push_back(c.what);
+            if (c.hwnd == h && c.what != "present" && c.what != "icon") out.push_back(c.what);
         return out;
     }
     virtual uint32_t Caps() const { return 0; }
@@ -114,6 +117,29 @@ TEST_F(DisplayTest, HostWindowFollowsTheTopLevelWindowsLife) {
     DestroyWindow(w);
     EXPECT_EQ(Kinds(w), (std::vector<std::string>{"show", "title", "minimize", "show", "restore",
                                                   "activate", "hide"}));
+}
+
+TEST_F(DisplayTest, TheHostWindowShowsTheWindowsOwnIconElseItsClasss) {
+    HWND w = Make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 50);
+    auto icons = [&] {
+        std::vector<Call> out;
+        for (const Call& c : calls_)
+            if (c.hwnd == w && c.what == "icon") out.push_back(c);
+        return out;
+    };
+    ASSERT_EQ(icons().size(), 1u);
+    EXPECT_EQ(icons()[0].a, 0) << "the test class has no icon";
+    calls_.clear();
+    HICON mine = LoadIcon(0, IDI_APPLICATION);
+    EXPECT_EQ(SendMessage(w, WM_SETICON, ICON_BIG, LPARAM(mine)), 0);
+    ASSERT_EQ(icons().size(), 1u);
+    EXPECT_EQ(icons()[0].a, 32);
+    EXPECT_EQ(icons()[0].b, 32);
+    EXPECT_EQ(HICON(SendMessage(w, WM_GETICON, ICON_BIG, 0)), mine);
+    calls_.clear();
+    EXPECT_EQ(HICON(SendMessage(w, WM_SETICON, ICON_BIG, 0)), mine);
+    ASSERT_EQ(icons().size(), 1u);
+    EXPECT_EQ(icons()[0].a, 0);
 }
 
 TEST_F(DisplayTest, ChangedPixelsArePresentedAfterPaintingAndBeforeWaiting) {
@@ -253,6 +279,70 @@ TEST_F(HostWindowsTest, TheScreenIsTheHostsAndCaptionsStayWithinReach) {
         EXPECT_EQ(c.a, -60 + dx);
         EXPECT_EQ(c.b, 700 + dy);
     }
+}
+
+// A window that paints itself while minimised, in a colour the test chooses.
+COLORREF gIconColour = RGB(255, 0, 0);
+LRESULT PaintsWhenMinimised(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT && IsIconic(hwnd)) {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(gIconColour);
+        FillRect(hdc, &ps.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(HostWindowsTest, WithoutAnIconTheHostShowsWhatTheMinimisedWindowPaints) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PaintsWhenMinimised;
+    wc.lpszClassName = "PaintsItsIcon";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = CreateWindow("PaintsItsIcon", "game", WS_POPUP | WS_CAPTION | WS_MINIMIZEBOX, 10, 40,
+                          200, 150, 0, 0, 0, nullptr);
+    ShowWindow(w, SW_SHOWNORMAL);
+    Pump();
+    auto lastIcon = [&]() -> const Call* {
+        const Call* found = nullptr;
+        for (const Call& c : calls_)
+            if (c.hwnd == w && c.what == "icon") found = &c;
+        return found;
+    };
+    calls_.clear();
+    ShowWindow(w, SW_MINIMIZE);
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    platform::PresentWindowChanges();
+    ASSERT_TRUE(IsIconic(w));
+    const Call* icon = lastIcon();
+    ASSERT_TRUE(icon) << "no icon reached the host";
+    EXPECT_EQ(icon->a, 32);
+    EXPECT_EQ(icon->b, 32);
+    EXPECT_EQ(uint32_t(icon->c), 0xFF0000FFu) << "opaque red, bytes in memory order";
+    // What the window shows while minimised changes: the host icon follows.
+    calls_.clear();
+    gIconColour = RGB(0, 0, 255);
+    InvalidateRect(w, nullptr, FALSE);
+    Pump();
+    platform::PresentWindowChanges();
+    ASSERT_TRUE((icon = lastIcon()));
+    EXPECT_EQ(uint32_t(icon->c), 0xFFFF0000u);
+    gIconColour = RGB(255, 0, 0);
+    // A window with an icon of its own keeps that one.
+    calls_.clear();
+    ShowWindow(w, SW_RESTORE);
+    SendMessage(w, WM_SETICON, ICON_BIG, LPARAM(LoadIcon(0, IDI_APPLICATION)));
+    ShowWindow(w, SW_MINIMIZE);
+    platform::HostMinimizeChanged(w, true);
+    Pump();
+    platform::PresentWindowChanges();
+    ASSERT_TRUE((icon = lastIcon()));
+    EXPECT_NE(uint32_t(icon->c), 0xFF0000FFu);
+    DestroyWindow(w);
+    UnregisterClass("PaintsItsIcon", 0);
 }
 
 TEST_F(HostWindowsTest, MinimiseWaitsForTheHostAndAnIgnoredRequestChangesNothing) {

@@ -80,16 +80,40 @@ class Demo : public testing::Test {
         return seen;
     }
 
-    ToolSession session_;
-};
-
-TEST_F(Demo, EveryWayOfPressingAButtonGivesItsReport) {
-    // Cases of one report show the same status line; different reports show different lines.
+    // Steps and the report they are to end with.
     struct Case {
         std::string steps;
         const char* report;
     };
-    const Case cases[] = {
+
+    // Cases of one report show the same status line, different reports different lines. Each
+    // case's steps follow `before`; `check` looks at every outcome as well.
+    void ExpectReports(const std::vector<Case>& cases, const std::string& before = "",
+                       void (*check)(const Seen&) = nullptr) {
+        std::map<std::string, std::vector<uint8_t>> lines;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.steps);
+            Seen seen = Play(before + c.steps);
+            ASSERT_EQ(seen.status, 0) << seen.stderrText;
+            if (check) check(seen);
+            std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
+            ASSERT_FALSE(line.empty());
+            auto known = lines.find(c.report);
+            if (known != lines.end()) {
+                EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
+                continue;
+            }
+            for (const auto& other : lines)
+                EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
+            lines[c.report] = line;
+        }
+    }
+
+    ToolSession session_;
+};
+
+TEST_F(Demo, EveryWayOfPressingAButtonGivesItsReport) {
+    ExpectReports({
         {"", "none"},
         {"click 418 147", "none"},                               // the disabled button
         {"key X", "none"},                                       // nobody's hot key
@@ -114,23 +138,7 @@ TEST_F(Demo, EveryWayOfPressingAButtonGivesItsReport) {
         {"click 174 139", "picture"},
         {"key D", "dissolve"},
         {"click 418 185", "dissolve"},
-    };
-    std::map<std::string, std::vector<uint8_t>> lines;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.steps);
-        Seen seen = Play(c.steps);
-        ASSERT_EQ(seen.status, 0) << seen.stderrText;
-        std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
-        ASSERT_FALSE(line.empty());
-        auto known = lines.find(c.report);
-        if (known != lines.end()) {
-            EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
-            continue;
-        }
-        for (const auto& other : lines)
-            EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
-        lines[c.report] = line;
-    }
+    });
 }
 
 TEST_F(Demo, TheRegionLineFollowsThePointerAndTheDissolveEndsOnThePicture) {
@@ -224,51 +232,42 @@ TEST_F(Demo, TabMovesTheFocusAroundTheButtonsThatCanTakeIt) {
 
 namespace {
 
+// Every menu and dialog has closed again, and the demo is the active window.
+void AllClosed(const Seen& seen) {
+    EXPECT_EQ(seen.dump.find("\"class\": \"#32768\""), std::string::npos);
+    EXPECT_EQ(seen.dump.find("MSEditBoxClass"), std::string::npos);
+    EXPECT_NE(seen.dump.find("\"title\": \"ZOMRA Demo\", \"text\": \"ZOMRA Demo\", "
+                             "\"visible\": true, \"enabled\": true, \"minimized\": false, "
+                             "\"active\": true"),
+              std::string::npos);
+}
+
 TEST_F(Demo, MenuChoicesByKeyboardAndMouseReachTheStatusLine) {
     // The bar lies above the client area (negative y); the File pop-up opens right under it,
-    // over the client area, with its first item about 12 pixels down.
-    struct Case {
-        std::string steps;
-        const char* report;
-    };
-    const Case cases[] = {
-        {"", "none"},
-        {"key ALT\nkey DOWN\nkey RETURN", "dissolve"},
-        {"key F10\nkey DOWN\nkey RETURN", "dissolve"},
-        {"key ALT+F\nkey D", "dissolve"},
-        {"click 15 -10\nclick 30 12", "dissolve"},
-        {"press 15 -10\nmove 30 12\nrelease 30 12", "dissolve"}, // dragged down the menu
-        {"click 15 -10\nclick 300 200", "none"},                 // a click outside closes it
-        {"key ALT\nkey DOWN\nkey ESCAPE\nkey ESCAPE", "none"},
-        {"key ALT+O\nkey S", "sound off"},
-        {"key ALT+O\nkey DOWN\nkey RETURN\nkey ESCAPE\nkey ESCAPE", "none"}, // Network is grayed
-        {"key ALT+O\nkey P\nkey F", "fast"},
-        {"key ALT+N\nkey DOWN\nkey RETURN", "number 2"},
-        {"key ALT+N\nkey RIGHT\nkey RETURN", "number 23"}, // the second column
-        // The panel under the picture, where a right click reaches the window itself.
-        {"rclick 100 265\nclick 120 275", "pop-up hello"},
-        {"rclick 100 265\nkey DOWN\nkey DOWN\nkey RETURN", "dissolve"},
-        {"rclick 100 265\nkey ESCAPE", "none"},
-        {"key ALT+N\nkey RIGHT\nkey LEFT\nkey DOWN\nkey RETURN", "number 2"},
-    };
-    std::map<std::string, std::vector<uint8_t>> lines;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.steps);
-        Seen seen = Play(c.steps);
-        ASSERT_EQ(seen.status, 0) << seen.stderrText;
-        EXPECT_EQ(seen.dump.find("\"class\": \"#32768\""), std::string::npos)
-            << "every pop-up is closed";
-        std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
-        ASSERT_FALSE(line.empty());
-        auto known = lines.find(c.report);
-        if (known != lines.end()) {
-            EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
-            continue;
-        }
-        for (const auto& other : lines)
-            EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
-        lines[c.report] = line;
-    }
+    // over the client area, with its first item about 12 pixels down. A right click on the
+    // panel under the picture reaches the window itself and opens the floating pop-up there.
+    ExpectReports(
+        {
+            {"", "none"},
+            {"key ALT\nkey DOWN\nkey RETURN", "dissolve"},
+            {"key F10\nkey DOWN\nkey RETURN", "dissolve"},
+            {"key ALT+F\nkey D", "dissolve"},
+            {"click 15 -10\nclick 30 12", "dissolve"},
+            {"press 15 -10\nmove 30 12\nrelease 30 12", "dissolve"}, // dragged down the menu
+            {"click 15 -10\nclick 300 200", "none"},                 // a click outside closes it
+            {"key ALT\nkey DOWN\nkey ESCAPE\nkey ESCAPE", "none"},
+            {"key ALT+O\nkey S", "sound off"},
+            {"key ALT+O\nkey DOWN\nkey RETURN\nkey ESCAPE\nkey ESCAPE",
+             "none"}, // Network is grayed
+            {"key ALT+O\nkey P\nkey F", "fast"},
+            {"key ALT+N\nkey DOWN\nkey RETURN", "number 2"},
+            {"key ALT+N\nkey RIGHT\nkey RETURN", "number 23"}, // the second column
+            {"key ALT+N\nkey RIGHT\nkey LEFT\nkey DOWN\nkey RETURN", "number 2"},
+            {"rclick 100 265\nclick 120 275", "pop-up hello"},
+            {"rclick 100 265\nkey DOWN\nkey DOWN\nkey RETURN", "dissolve"},
+            {"rclick 100 265\nkey ESCAPE", "none"},
+        },
+        "", AllClosed);
 }
 
 TEST_F(Demo, TheDumpListsTheBarAndTheOpenPopup) {
@@ -289,49 +288,52 @@ TEST_F(Demo, TheDumpListsTheBarAndTheOpenPopup) {
     EXPECT_NE(open.find("\"text\": \"S&peed\"", popup), std::string::npos);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(Demo, TheChoiceDialogAnswersByMouseKeyboardAndEscape) {
     // File > Choose a colour... opens the dialog over the demo; it is the active window, so the
     // steps' points are its client points: the choices red, green and blue in rows at 72, 96
     // and 120, Cancel at (129, 83) and OK at (129, 118).
-    const std::string open = "key ALT+F\nkey C\nidle\n";
-    struct Case {
-        std::string steps;
-        const char* report;
-    };
-    const Case cases[] = {
-        {"key RETURN", "red"}, // OK without touching the choices
-        {"click 40 96\nclick 129 118", "green"},
-        {"click 40 96\nkey RETURN", "green"},
-        {"key DOWN\nkey DOWN\nkey RETURN", "blue"},
-        {"dblclick 40 120", "blue"}, // a double click also closes it
-        {"key G\nkey RETURN", "green"},
-        {"key ESCAPE", "none"},
-        {"click 40 120\nclick 129 83", "none"},
-    };
-    std::map<std::string, std::vector<uint8_t>> lines;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.steps);
-        Seen seen = Play(open + c.steps);
-        ASSERT_EQ(seen.status, 0) << seen.stderrText;
-        // The dialog is gone and the demo is active again.
-        EXPECT_NE(seen.dump.find("\"title\": \"ZOMRA Demo\", \"text\": \"ZOMRA Demo\", "
-                                 "\"visible\": true, \"enabled\": true, \"minimized\": false, "
-                                 "\"active\": true"),
-                  std::string::npos);
-        std::vector<uint8_t> line = Crop(seen.shot, kStatusLine);
-        auto known = lines.find(c.report);
-        if (known != lines.end()) {
-            EXPECT_TRUE(known->second == line) << "a different status line for " << c.report;
-            continue;
-        }
-        for (const auto& other : lines)
-            EXPECT_FALSE(other.second == line) << c.report << " reads like " << other.first;
-        lines[c.report] = line;
-    }
+    ExpectReports(
+        {
+            {"key RETURN", "red"}, // OK without touching the choices
+            {"click 40 96\nclick 129 118", "green"},
+            {"click 40 96\nkey RETURN", "green"},
+            {"key DOWN\nkey DOWN\nkey RETURN", "blue"},
+            {"dblclick 40 120", "blue"}, // a double click also closes it
+            {"key G\nkey RETURN", "green"},
+            {"key ESCAPE", "none"},
+            {"click 40 120\nclick 129 83", "none"},
+        },
+        "key ALT+F\nkey C\nidle\n", AllClosed);
+}
+
+TEST_F(Demo, TheTextInputDialogGivesBackWhatWasTypedOrNothing) {
+    // File > Enter a name... starts with the name given last ("Visitor" at first), selected, so
+    // that typing replaces it; OK lies at (260, 97) and Cancel at (260, 62) of the dialog.
+    const std::string open = "key ALT+F\nkey E\nidle\n";
+    ExpectReports(
+        {
+            {"key RETURN", "visitor"},
+            {"type ANNA\nkey RETURN", "anna"},
+            {"type ANNA\nclick 260 97", "anna"},
+            {"type BOB\nkey ESCAPE", "none"},
+            {"type BOB\nclick 260 62", "none"},
+            // Reports are numbered, so a second report reads differently from a first.
+            {"type ANNA\nkey RETURN\nidle\n" + open + "key RIGHT\ntype X\nkey RETURN", "annax"},
+            {"type ANNA\nkey RETURN\nidle\n" + open + "type BOB\nkey ESCAPE", "none, second"},
+        },
+        open, AllClosed);
+}
+
+TEST_F(Demo, TheTextInputDialogNeverGivesBackMoreThanTheBufferHolds) {
+    // The demo keeps the name in 40 bytes: 45 letters typed come back as 39.
+    const std::string open = "key ALT+F\nkey E\nidle\n";
+    Seen seen = Play(open + "type " + std::string(45, 'A') + "\nkey RETURN\nidle\n" + open +
+                     "dump again.json\nkey ESCAPE");
+    ASSERT_EQ(seen.status, 0) << seen.stderrText;
+    std::string again = ReadWholeFile(session_.Dir() + "/again.json");
+    EXPECT_NE(again.find("\"class\": \"MSEditBoxClass\", \"title\": \"\", \"text\": \"" +
+                         std::string(39, 'a') + "\""),
+              std::string::npos);
 }
 
 } // namespace

@@ -68,6 +68,14 @@ class ChoiceTest : public DialogTest {
         dlg->SetBackground(7); // the platform's light grey, under the captions
         Pump();
     }
+    // The fixture's controls outlive its dialog: they leave the dialog's list before it goes.
+    void TearDown() override {
+        for (DlgControl* c : {static_cast<DlgControl*>(&set), static_cast<DlgControl*>(&box)}) {
+            if (c->pParent) c->pParent->UnlinkControl(c);
+            c->pParent = nullptr;
+        }
+        DialogTest::TearDown();
+    }
     // A set over (20, 20)-(220, 120) of the dialog.
     SRadioSet& Radios(const char* markup, short cols = 1) {
         tagRECT area = {20, 20, 220, 120};

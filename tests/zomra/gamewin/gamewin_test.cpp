@@ -115,7 +115,7 @@ class GameWinTest : public ::testing::Test {
         if (!platform::GetWindowDrawTarget(Hwnd(), true, &t)) return Rgb{1, 2, 3};
         const platform::Surface& s = *t.surface;
         UChar index = s.pixels[size_t(t.originY + y) * s.pitch + t.originX + x];
-        const UChar* c = platform::GetHardwarePalette().rgb[index];
+        const UChar* c = platform::SurfacePalette(s).rgb[index];
         return Rgb{c[0], c[1], c[2]};
     }
 

@@ -2,10 +2,16 @@
 // tracks, stepping, pause, the tray and the position, and the logged failures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "mediatest.h"
 #include "ms/mssound.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/mci.h"
+#include "platform/user/hostinput.h"
+#include "platform/user/user.h"
+#include "platform/user/wmhost.h"
 #include "zomra/sound.h"
 
 using platform::ClockNowMs;
@@ -80,6 +86,43 @@ TEST_F(SoundTest, TheMidiCallbackComesOnceAtTheNaturalEndAndNotAfterAStop) {
     RunFor(5000);
     EXPECT_EQ(gMidiEnds, 2);
     EXPECT_EQ(gLastEnd - start, 2000u);
+}
+
+// Keys for the message box, one each time it waits for input.
+std::vector<UINT> gKeys;
+size_t gNextKey = 0;
+bool GiveKey(void*) {
+    if (gNextKey >= gKeys.size()) return false;
+    platform::HostKey(gKeys[gNextKey], true);
+    platform::HostKey(gKeys[gNextKey++], false);
+    return true;
+}
+
+TEST_F(SoundTest, WithoutTheMidiMapperTheUserIsAskedWhetherToPlayOn) {
+    MSSOUNDINIT();
+    // No General MIDI SoundFont: the sequencer has no port.
+    setenv("ZOMRA_SOUNDFONT", (Files() + "/none.sf2").c_str(), 1);
+    const struct {
+        const char* what;
+        std::vector<UINT> keys;
+        bool plays;
+    } cases[] = {
+        {"yes", {VK_RETURN}, true},
+        {"no", {VK_RIGHT, VK_RETURN}, false},
+    };
+    for (const auto& c : cases) {
+        gKeys = c.keys;
+        gNextKey = 0;
+        gMidiEnds = 0;
+        platform::SetIdleHook(GiveKey, nullptr);
+        EXPECT_EQ(MSPLAYMIDI(const_cast<char*>("C:\\SONG.MID")), 0) << c.what;
+        platform::SetIdleHook(nullptr, nullptr);
+        EXPECT_EQ(gNextKey, c.keys.size()) << c.what << ": the question was asked";
+        EXPECT_EQ(GMIDI != 0, c.plays) << c.what;
+        RunFor(3000);
+        EXPECT_EQ(gMidiEnds, c.plays ? 1 : 0) << c.what;
+    }
+    unsetenv("ZOMRA_SOUNDFONT");
 }
 
 TEST_F(SoundTest, AMidiFileThatCannotPlayIsLoggedWithItsError) {

@@ -2,13 +2,18 @@
 // by command number, and a menu bar on an event window with its dispatch.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../screen/wintest.h"
+#include "ms/msinit.h"
 #include "ms/msmenu.h"
+#include "platform/kernel/rescontainer.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/resource.h"
 #include "zomra/color.h"
 #include "zomra/eventwin.h"
 #include "zomra/menu.h"
@@ -270,6 +275,47 @@ TEST_F(MenuTest, TheObjectOwnsItsMenuAndAppendsWhereItIsTold) {
     EXPECT_EQ(GetMenuItemCount(h), -1) << "the destructor destroys the menu";
 }
 
+// A menu template: items of a flags word, a number (not for pop-ups) and a text.
+void Item(std::vector<uint8_t>& t, UINT flags, int id, const char* text) {
+    t.push_back(uint8_t(flags));
+    t.push_back(uint8_t(flags >> 8));
+    if (!(flags & MF_POPUP)) {
+        t.push_back(uint8_t(id));
+        t.push_back(uint8_t(id >> 8));
+    }
+    t.insert(t.end(), text, text + strlen(text) + 1);
+}
+
+// The program's own resources, as the build would link them in: set before main, as the
+// platform reads them once.
+struct MenuResources {
+    std::vector<uint8_t> container;
+    MenuResources() {
+        std::vector<uint8_t> good = {0, 0, 0, 0}; // version 0, items right after the header
+        Item(good, MF_POPUP, 0, "&File");
+        Item(good, MF_CHECKED, 1, "&Open");
+        Item(good, 0, 0, ""); // a separator
+        Item(good, MF_END, 2, "E&xit");
+        Item(good, MF_POPUP | MF_END | MF_GRAYED | MF_DISABLED, 0, "Help");
+        Item(good, MF_END, 3, "About");
+        std::vector<uint8_t> cut(good.begin(), good.end() - 4);
+        platform::ResContainerWriter w;
+        w.Add(platform::ResId::Number(4), platform::ResId::Number(300), good.data(), good.size());
+        w.Add(platform::ResId::Number(4), platform::ResId::Number(301), cut.data(), cut.size());
+        container = w.Finish();
+        platform::SetProgramResources(container.data(), container.size());
+    }
+} gMenuResources;
+
+TEST_F(MenuTest, MenuResourcesAreLoadedFromTheProgramsOwnResources) {
+    GHCURINSTANCE = GetModuleHandle(nullptr);
+    MenuClass menu;
+    menu.Init(UInt(300));
+    EXPECT_EQ(Describe(menu.MS()), "&File{*&Open=1 - E&xit=2} !Help{About=3}");
+    EXPECT_EQ(MSINITMENU(UInt(301)), 0) << "a template cut short is no menu";
+    EXPECT_EQ(MSINITMENU(UInt(302)), 0);
+}
+
 // ---- on an event window --------------------------------------------------------------------
 
 std::vector<std::string> gLog;
@@ -295,9 +341,9 @@ class MenuWindowTest : public MenuTest {
         wintest::Pump();
         ct.reset();
     }
-    HWND Open() {
+    HWND Open(WinStyle style = SWS_DEFAULT) {
         win = std::make_unique<EventWin>();
-        win->Init("menus", SWS_DEFAULT, 10, 10, 300, 200, *ct, menu);
+        win->Init("menus", style, 10, 10, 300, 200, *ct, menu);
         win->Show();
         win->Focus();
         wintest::Pump();
@@ -375,8 +421,18 @@ TEST_F(MenuWindowTest, TheKeyboardAndAFloatingPopupChooseThroughTheDispatch) {
     win->TrackMenu(menu, 1, 20, 20);
     wintest::Pump();
     EXPECT_TRUE(gLog.empty());
-    platform::SetIdleHook(nullptr, nullptr);
     (void)h;
+
+    // Without a close box a window has no system menu, but its menu bar still opens.
+    Open(WinStyle(SWS_CAPTION | SWS_FRAME));
+    win->SetMenuProc(OnMenuAt);
+    gKeys = {VK_DOWN, VK_RETURN};
+    gNextKey = 0;
+    wintest::Key(VK_MENU);
+    wintest::Pump();
+    wintest::Pump();
+    EXPECT_EQ(gLog, std::vector<std::string>{"1,1"});
+    platform::SetIdleHook(nullptr, nullptr);
 }
 
 } // namespace

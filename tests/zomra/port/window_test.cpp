@@ -8,6 +8,7 @@
 #include "ms/msinit.h"
 #include "platform/display/display.h"
 #include "platform/user/wincore.h"
+#include "platform/user/wmhost.h"
 #include "zomra/screen.h"
 
 namespace {
@@ -68,7 +69,9 @@ class WindowTest : public ::testing::Test {
     }
 
     Rgb ShownColor(int x, int y) {
-        const UChar* c = platform::GetHardwarePalette().rgb[ShownIndex(x, y)];
+        const platform::Surface* s = platform::WindowSurface(screen.MSScreen()->hWnd);
+        if (!s) return Rgb{1, 2, 3};
+        const UChar* c = platform::SurfacePalette(*s).rgb[ShownIndex(x, y)];
         return Rgb{c[0], c[1], c[2]};
     }
 
@@ -250,6 +253,43 @@ INSTANTIATE_TEST_SUITE_P(Orders, EffectOrderTest, ::testing::ValuesIn(kEffectOrd
                          [](const ::testing::TestParamInfo<EffectOrder>& info) {
                              return std::string(info.param.name);
                          });
+
+// Without a palette every window shows through its own colour table: a second 8-bit window with
+// other colours at the same indices leaves the first one as it was.
+TEST_F(WindowTest, WindowsWithOtherColoursShowSideBySide) {
+    if (GPALETTEDEV == 1) return;
+    Copy();
+    CTable other;
+    UChar data[3 * 230];
+    for (int k = 0; k < 230; k++) {
+        data[3 * k] = UChar(255 - k);
+        data[3 * k + 1] = 17;
+        data[3 * k + 2] = UChar(k);
+    }
+    other.Fill(10, 230, data);
+    Screen second;
+    second.Init("Other colours", SWS_DEFAULT, 120, 20, kW, kH, other);
+    second.Show();
+    tagRECT r{0, 0, kW, kH};
+    port.ColorSync(other);
+    port.CopyToScreen(second, &r, &r);
+    ExpectShown([&](int index) { return TableColor(index); });
+    platform::WindowDrawTarget target;
+    ASSERT_TRUE(platform::GetWindowDrawTarget(second.MSScreen()->hWnd, true, &target));
+    const platform::HardwarePalette& colors = platform::SurfacePalette(*target.surface);
+    int wrong = 0;
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++) {
+            const UChar* c =
+                colors
+                    .rgb[target.surface->pixels[size_t(target.originY + y) * target.surface->pitch +
+                                                target.originX + x]];
+            Rgb want;
+            other.Get(port.GetPixel(short(x), short(y)), &want.r, &want.g, &want.b);
+            if (!(Rgb{c[0], c[1], c[2]} == want) && wrong++ < 5)
+                ADD_FAILURE() << "second window, pixel " << x << "," << y;
+        }
+}
 
 TEST_F(WindowTest, StretchToTheWindowDoublesEachPixel) {
     tagRECT src{0, 0, kW / 2, kH / 2}, dst{0, 0, kW, kH};

@@ -51,7 +51,7 @@ class PaintTest : public ::testing::Test {
         POINT at = wintest::SurfacePoint(hWnd, x, y);
         const platform::Surface* s = platform::WindowSurface(hWnd);
         uint8_t index = s->pixels[size_t(at.y) * s->pitch + at.x];
-        const uint8_t* rgb = platform::GetHardwarePalette().rgb[index];
+        const uint8_t* rgb = platform::SurfacePalette(*s).rgb[index];
         return {rgb[0], rgb[1], rgb[2]};
     }
 

@@ -261,8 +261,10 @@ TEST_F(StdCtlTest, StaticTextBordersAndText) {
     char buf[255];
     st.Get(buf);
     EXPECT_EQ(strlen(buf), 254u);
-    // A static text takes no input and never the focus.
+    // A static text takes no input and never the focus; it learns when its window goes.
     EXPECT_FALSE(IsWindowEnabled(st.hControl));
+    DestroyWindow(Top());
+    EXPECT_EQ(st.hControl, 0u);
 }
 
 TEST_F(StdCtlTest, TabVisitsEveryKindThatTakesTheFocusInOrder) {

@@ -1,10 +1,12 @@
 // The SDL display: one native window per shown top-level window, decorated by the host.
 //
 // Implements: windows (title, icon, position, size, minimise/restore both ways, close box,
-//   activation), presenting through the hardware palette 1:1 or at ZOMRA_SCALE, re-presenting on
-//   palette changes and exposure, mouse and keyboard input, client-drag and client-size hit areas
-//   (WM_NCHITTEST), waiting with Wake and the script's due times, other programs' windows on X11.
-//   The host screen's size and work area as the platform's screen, moves made by the host.
+//   activation), presenting through each window's colour table 1:1 or at ZOMRA_SCALE (lowered
+//   to what leaves an 800 x 600 work area), re-presenting on palette changes and exposure, mouse
+//   and keyboard input, client-drag and client-size hit areas (WM_NCHITTEST), waiting with Wake
+//   and the script's due times, other programs' windows on X11, the host screen's size and work
+//   area as the platform's screen, moves made by the host, only desktop drivers (X11, Wayland)
+//   unless another is asked for by name.
 // Not yet: resizes made by the host are not reported to the window manager, mouse wheel, cursor
 //   shapes, text input through an IME.
 #include <SDL.h>
@@ -137,11 +139,28 @@ int ScaleFromEnvironment() {
     return int(scale);
 }
 
+// The programs were made for a desktop of at least 800 × 600: a zoom that leaves less of the host's
+// work area would put their windows off the screen.
+int FittingScale(int wanted) {
+    SDL_Rect work;
+    if (wanted <= 1 || SDL_GetDisplayUsableBounds(0, &work) != 0) return wanted;
+    int scale = wanted;
+    while (scale > 1 && (work.w / scale < 800 || work.h / scale < 600))
+        scale--;
+    if (scale != wanted)
+        fprintf(stderr, "ZOMRA_SCALE: a zoom of %d does not fit the %d x %d work area; using %d\n",
+                wanted, work.w, work.h, scale);
+    return scale;
+}
+
 struct HostWindow {
     SDL_Window* window = nullptr;
     HostWindowDesc desc;
     std::string title;
     bool minimized = false;
+    // Per window: on the true-colour display each may show through its own colour table.
+    IndexedConverter converter;
+    IndexedConverter scratchConverter;
 };
 
 struct Icon {
@@ -257,8 +276,8 @@ class SdlDisplay : public Display {
         int bottom = std::min({int(dirty.bottom), surface.height, target->h / scale_});
         if (left >= right || top >= bottom) return;
         SDL_PixelFormat* fmt = target->format;
-        converter_.Update(
-            GetHardwarePalette(), fmt->format,
+        w->converter.Update(
+            SurfacePalette(surface), fmt->format,
             [fmt](uint8_t r, uint8_t g, uint8_t b) { return SDL_MapRGB(fmt, r, g, b); });
         const uint8_t* src = surface.pixels.data() + size_t(top) * surface.pitch + left;
         int w8 = right - left, h8 = bottom - top;
@@ -266,9 +285,10 @@ class SdlDisplay : public Display {
         if (fmt->BytesPerPixel == 4) {
             uint8_t* dst = static_cast<uint8_t*>(target->pixels) +
                            size_t(top) * scale_ * target->pitch + size_t(left) * scale_ * 4;
-            converter_.Convert(src, surface.pitch, dst, target->pitch, w8, h8, scale_);
+            w->converter.Convert(src, surface.pitch, dst, target->pitch, w8, h8, scale_);
         } else {
-            ConvertThroughScratch(src, surface.pitch, target, left, top, w8, h8);
+            ConvertThroughScratch(*w, SurfacePalette(surface), src, surface.pitch, target, left,
+                                  top, w8, h8);
         }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         SDL_Rect r = {left * scale_, top * scale_, w8 * scale_, h8 * scale_};
@@ -360,18 +380,18 @@ class SdlDisplay : public Display {
     }
 
     // Window surfaces that are not 32 bits wide are rare; they get a 32-bit row first.
-    void ConvertThroughScratch(const uint8_t* src, int srcPitch, SDL_Surface* target, int left,
-                               int top, int w, int h) {
+    void ConvertThroughScratch(HostWindow& hw, const HardwarePalette& colors, const uint8_t* src,
+                               int srcPitch, SDL_Surface* target, int left, int top, int w, int h) {
         SDL_PixelFormat* fmt = target->format;
-        scratchConverter_.Update(GetHardwarePalette(), SDL_PIXELFORMAT_ARGB8888,
-                                 [](uint8_t r, uint8_t g, uint8_t b) {
-                                     return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-                                 });
+        hw.scratchConverter.Update(
+            colors, SDL_PIXELFORMAT_ARGB8888, [](uint8_t r, uint8_t g, uint8_t b) {
+                return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+            });
         int rowBytes = w * scale_ * 4;
         scratch_.resize(size_t(rowBytes) * scale_);
         for (int y = 0; y < h; y++) {
-            scratchConverter_.Convert(src + size_t(y) * srcPitch, srcPitch, scratch_.data(),
-                                      rowBytes, w, 1, scale_);
+            hw.scratchConverter.Convert(src + size_t(y) * srcPitch, srcPitch, scratch_.data(),
+                                        rowBytes, w, 1, scale_);
             uint8_t* dst = static_cast<uint8_t*>(target->pixels) +
                            size_t(top + y) * scale_ * target->pitch +
                            size_t(left) * scale_ * fmt->BytesPerPixel;
@@ -472,8 +492,6 @@ class SdlDisplay : public Display {
     std::string session_;
     std::map<HWND, HostWindow> windows_; // shown windows
     std::map<HWND, Icon> icons_;
-    IndexedConverter converter_;
-    IndexedConverter scratchConverter_;
     std::vector<uint8_t> scratch_;
 };
 
@@ -527,7 +545,10 @@ Display* CreateSdl() {
         return nullptr;
     }
     SDL_StopTextInput();
-    return new SdlDisplay(ScaleFromEnvironment(), wakeEvent, session);
+    // A driver asked for by name (a test's) keeps the zoom it was given: its screen is made up.
+    bool desktop = session.compare(0, 3, "x11") == 0 || session.compare(0, 7, "wayland") == 0;
+    int scale = ScaleFromEnvironment();
+    return new SdlDisplay(desktop ? FittingScale(scale) : scale, wakeEvent, session);
 }
 
 } // namespace
