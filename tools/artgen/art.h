@@ -15,30 +15,30 @@ struct Lettering {
     Mask mask;
     float x = 0, y = 0; // top-left of the mask in canvas units
     float scale = 1;    // canvas units per mask pixel
-    float sample(float u, float v) const;
+    float Sample(float u, float v) const;
     // Gold letters with a dark rim and a bevel lit from the top left; returns coverage.
-    float gold(float u, float v, Rgb& out) const;
+    float Gold(float u, float v, Rgb& out) const;
 };
 
 // Stone paving, 32 x 32 and seamless: 1 is the launcher's panel, 0 the credits' portrait panels.
-Picture stoneTile(int which);
+Picture StoneTile(int which);
 
 // The maker's emblem in full colour over black, size x size pixels (140 in the sheet), with
 // coverage in the canvas alpha. `error` is set when the lettering cannot be made.
-Canvas paintEmblem(int size, std::string& error);
+Canvas PaintEmblem(int size, std::string& error);
 // The eleven frames in which the emblem assembles; the last one is the whole emblem.
-std::vector<Picture> emblemFrames(std::string& error);
+std::vector<Picture> EmblemFrames(std::string& error);
 
 // A portrait of 54 x 99: head and shoulders over the hole colour.
-Picture portrait(int who);
+Picture Portrait(int who);
 
-Picture picture140(std::string& error); // title picture
-Picture picture141();                   // plain texture
-Picture picture151(std::string& error); // credits background
-Picture picture372(std::string& error); // sprite sheet: emblem frames, portraits, stone tiles
-Picture picture373();                   // sprite sheet: the pieces of the hidden sequence
-std::vector<IconImage> icon900(std::string& error);
-Picture glyph(int id); // check and radio glyphs, ids 301..306, 32 x 32 with 16 colours
+Picture Picture140(std::string& error); // title picture
+Picture Picture141();                   // plain texture
+Picture Picture151(std::string& error); // credits background
+Picture Picture372(std::string& error); // sprite sheet: emblem frames, portraits, stone tiles
+Picture Picture373();                   // sprite sheet: the pieces of the hidden sequence
+std::vector<IconImage> Icon900(std::string& error);
+Picture Glyph(int id); // check and radio glyphs, ids 301..306, 32 x 32 with 16 colours
 
 struct ArtFile {
     std::string name;
@@ -47,6 +47,6 @@ struct ArtFile {
 };
 
 // Every file of assets/art, in a fixed order. Empty with `error` set on failure.
-std::vector<ArtFile> generateAll(std::string& error);
+std::vector<ArtFile> GenerateAll(std::string& error);
 
 } // namespace artgen

@@ -18,27 +18,27 @@ inline Rgb operator+(Rgb a, Rgb b) {
 inline Rgb operator*(Rgb a, float s) {
     return {a.r * s, a.g * s, a.b * s};
 }
-inline Rgb mix(Rgb a, Rgb b, float t) {
+inline Rgb Mix(Rgb a, Rgb b, float t) {
     return a * (1 - t) + b * t;
 }
-inline Rgb rgb(int r, int g, int b) {
+inline Rgb Rgb8(int r, int g, int b) {
     return {float(r), float(g), float(b)};
 }
 
-float clampf(float v, float lo, float hi);
-float smoothstep(float e0, float e1, float x);
+float Clamp(float v, float lo, float hi);
+float Smoothstep(float e0, float e1, float x);
 
 // A painted layer: colour plus coverage (0 = nothing painted, 1 = opaque).
 class Canvas {
   public:
     Canvas(int w, int h);
-    int width() const { return w_; }
-    int height() const { return h_; }
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
-    Rgb& at(int x, int y) { return px_[std::size_t(y) * w_ + x]; }
-    const Rgb& at(int x, int y) const { return px_[std::size_t(y) * w_ + x]; }
-    float& alpha(int x, int y) { return a_[std::size_t(y) * w_ + x]; }
-    float alpha(int x, int y) const { return a_[std::size_t(y) * w_ + x]; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+    Rgb& At(int x, int y) { return px_[std::size_t(y) * w_ + x]; }
+    const Rgb& At(int x, int y) const { return px_[std::size_t(y) * w_ + x]; }
+    float& Alpha(int x, int y) { return a_[std::size_t(y) * w_ + x]; }
+    float Alpha(int x, int y) const { return a_[std::size_t(y) * w_ + x]; }
 
   private:
     int w_, h_;
@@ -51,13 +51,13 @@ struct Picture {
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     uint8_t pal[256][3] = {};
-    uint8_t& at(int x, int y) { return px[std::size_t(y) * w + x]; }
-    uint8_t at(int x, int y) const { return px[std::size_t(y) * w + x]; }
+    uint8_t& At(int x, int y) { return px[std::size_t(y) * w + x]; }
+    uint8_t At(int x, int y) const { return px[std::size_t(y) * w + x]; }
 };
 
-Picture makePicture(int w, int h, uint8_t fillIndex);
+Picture MakePicture(int w, int h, uint8_t fillIndex);
 
 // Copies src into dst at (dx, dy), clipped.
-void blit(Picture& dst, const Picture& src, int dx, int dy);
+void Blit(Picture& dst, const Picture& src, int dx, int dy);
 
 } // namespace artgen

@@ -32,14 +32,14 @@ struct Sample {
     float a = 0;
 };
 
-bool inArch(float u, float v, float cx, float top, float halfW, float bottom) {
+bool InArch(float u, float v, float cx, float top, float halfW, float bottom) {
     if (v > bottom || u < cx - halfW || u > cx + halfW) return false;
     if (v >= top + halfW) return true;
     float dx = u - cx, dy = v - (top + halfW);
     return dx * dx + dy * dy <= halfW * halfW;
 }
 
-Sample towerAt(const Tower& t, float u, float v, bool detail) {
+Sample TowerAt(const Tower& t, float u, float v, bool detail) {
     Sample s;
     bool body = u >= t.left && u < t.right && v >= t.top && v < kTowerFoot;
     // Merlons: four to a tower, with a corbelled band below them.
@@ -56,30 +56,30 @@ Sample towerAt(const Tower& t, float u, float v, bool detail) {
     int row = int((v - t.crenelTop) / 6.f);
     float joint = std::fmod(u - t.left + (row & 1) * 5.f, 10.f);
     bool mortar = detail && body && (course < 0.9f || joint < 0.9f);
-    Rgb stone = rgb(226, 196, 132);
+    Rgb stone = Rgb8(226, 196, 132);
     if (corbel) light *= 0.8f;
-    float grain = valueNoise(u * 0.7f, v * 0.7f, 77) * 0.18f;
+    float grain = ValueNoise(u * 0.7f, v * 0.7f, 77) * 0.18f;
     s.c = stone * (light * (mortar ? 0.72f : 1.0f) + grain - 0.09f);
     s.a = 1;
     // Rim light on the lit edge and a dark line along the shadow side.
-    if (u < t.left + 1.2f) s.c = mix(s.c, rgb(255, 244, 200), 0.5f);
+    if (u < t.left + 1.2f) s.c = Mix(s.c, Rgb8(255, 244, 200), 0.5f);
     if (u >= t.right - 1.2f) s.c = s.c * 0.6f;
     return s;
 }
 
 // Windows and the gate are cut out of the towers and show the dark inside.
-bool towerOpening(float u, float v) {
+bool TowerOpening(float u, float v) {
     float cx0 = (kTowers[0].left + kTowers[0].right) / 2;
     float cx1 = (kTowers[1].left + kTowers[1].right) / 2;
     float cx2 = (kTowers[2].left + kTowers[2].right) / 2;
-    return inArch(u, v, cx0, 34, 2.5f, 48) || inArch(u, v, cx0 - 9, 62, 2, 74) ||
-           inArch(u, v, cx0 + 9, 62, 2, 74) || inArch(u, v, cx1, 50, 2.5f, 62) ||
-           inArch(u, v, cx1, 78, 8, kTowerFoot) || inArch(u, v, cx2, 80, 3, 90);
+    return InArch(u, v, cx0, 34, 2.5f, 48) || InArch(u, v, cx0 - 9, 62, 2, 74) ||
+           InArch(u, v, cx0 + 9, 62, 2, 74) || InArch(u, v, cx1, 50, 2.5f, 62) ||
+           InArch(u, v, cx1, 78, 8, kTowerFoot) || InArch(u, v, cx2, 80, 3, 90);
 }
 
 // Below about 64 pixels bricks, stars and letters only blur into mud, so small emblems leave
 // them out.
-Sample emblemAt(float u, float v, const Lettering& name, bool detail) {
+Sample EmblemAt(float u, float v, const Lettering& name, bool detail) {
     Sample s;
     // The seal behind the towers: a gold ring around a night sky with a few stars.
     float dx = u - kSealX, dy = v - kSealY;
@@ -88,38 +88,38 @@ Sample emblemAt(float u, float v, const Lettering& name, bool detail) {
         if (r > kSealR - 5) {
             float t = (r - (kSealR - 5)) / 5;
             float lit = 0.75f + 0.35f * (-(dx + dy) / (r + 1e-3f)) * (1 - std::fabs(2 * t - 1));
-            s.c = rgb(214, 160, 40) * lit;
+            s.c = Rgb8(214, 160, 40) * lit;
             if (r > kSealR - 3.2f && r < kSealR - 1.8f) s.c = s.c * 0.55f;
         } else {
             float t = (v - (kSealY - kSealR)) / (2 * kSealR);
-            s.c = mix(rgb(34, 52, 128), rgb(8, 12, 48), t);
-            float star = valueNoise(u * 0.9f, v * 0.9f, 4242);
-            if (detail && star > 0.93f) s.c = mix(s.c, rgb(240, 240, 255), (star - 0.93f) * 14);
+            s.c = Mix(Rgb8(34, 52, 128), Rgb8(8, 12, 48), t);
+            float star = ValueNoise(u * 0.9f, v * 0.9f, 4242);
+            if (detail && star > 0.93f) s.c = Mix(s.c, Rgb8(240, 240, 255), (star - 0.93f) * 14);
         }
         s.a = 1;
     }
     // A pennant on the tallest tower.
     float pole = (kTowers[0].left + kTowers[0].right) / 2;
     if (u >= pole - 0.7f && u < pole + 0.7f && v >= 1 && v < kTowers[0].crenelTop) {
-        s.c = rgb(60, 40, 20);
+        s.c = Rgb8(60, 40, 20);
         s.a = 1;
     }
     float fy = v - 1.5f, fx = u - pole;
     if (fx > 0.7f && fx < 16 && fy > 0 && fy < 6 - fx * 0.3f &&
         fy > 0.15f * std::sin(fx * 0.6f) * fx * 0.4f) {
-        s.c = rgb(220, 30, 30) * (0.8f + 0.3f * std::sin(fx * 0.8f));
+        s.c = Rgb8(220, 30, 30) * (0.8f + 0.3f * std::sin(fx * 0.8f));
         s.a = 1;
     }
     for (const Tower& t : kTowers) {
-        Sample ts = towerAt(t, u, v, detail);
+        Sample ts = TowerAt(t, u, v, detail);
         if (ts.a > 0) s = ts;
     }
     if (s.a > 0 && u >= kTowers[0].left && v >= kTowers[0].crenelTop && v < kTowerFoot &&
-        towerOpening(u, v)) {
+        TowerOpening(u, v)) {
         bool inTower = false;
         for (const Tower& t : kTowers)
             inTower |= u >= t.left && u < t.right && v >= t.top;
-        if (inTower) s.c = rgb(20, 12, 8) + rgb(40, 22, 6) * std::max(0.f, (v - 80) / 24);
+        if (inTower) s.c = Rgb8(20, 12, 8) + Rgb8(40, 22, 6) * std::max(0.f, (v - 80) / 24);
     }
     // The banner: a band with two tails folded behind it, gold edges, the name in gold.
     float bandL = 14, bandR = 126;
@@ -132,29 +132,29 @@ Sample emblemAt(float u, float v, const Lettering& name, bool detail) {
     };
     if (!band && (tail(3, bandL + 2, true) || tail(bandR - 2, 137, false))) {
         float t = (v - kBannerTop - 5) / 26;
-        s.c = rgb(120, 14, 18) * (0.8f + 0.3f * (1 - t));
+        s.c = Rgb8(120, 14, 18) * (0.8f + 0.3f * (1 - t));
         s.a = 1;
     }
     if (band) {
         float t = (v - kBannerTop) / (kBannerBottom - kBannerTop);
-        Rgb cloth = mix(rgb(214, 40, 36), rgb(120, 10, 16), t);
+        Rgb cloth = Mix(Rgb8(214, 40, 36), Rgb8(120, 10, 16), t);
         cloth = cloth * (0.9f + 0.15f * std::sin(u * 0.11f));
-        if (t < 0.1f || t > 0.9f) cloth = mix(rgb(250, 210, 90), rgb(150, 96, 16), t);
+        if (t < 0.1f || t > 0.9f) cloth = Mix(Rgb8(250, 210, 90), Rgb8(150, 96, 16), t);
         if (u < bandL + 1.2f || u >= bandR - 1.2f) cloth = cloth * 0.6f;
         s.c = cloth;
         s.a = 1;
         Rgb g;
-        float ga = detail ? name.gold(u, v, g) : 0.f;
-        if (ga > 0) s.c = mix(s.c, g, ga);
+        float ga = detail ? name.Gold(u, v, g) : 0.f;
+        if (ga > 0) s.c = Mix(s.c, g, ga);
     }
     return s;
 }
 
 } // namespace
 
-Canvas paintEmblem(int size, std::string& error) {
+Canvas PaintEmblem(int size, std::string& error) {
     Lettering name;
-    name.mask = renderText("KELM", 20, 3, 2, error);
+    name.mask = RenderText("KELM", 20, 3, 2, error);
     Canvas cv(size, size);
     if (name.mask.w == 0) return cv;
     name.x = 70 - name.mask.w / 2.f;
@@ -168,19 +168,19 @@ Canvas paintEmblem(int size, std::string& error) {
             float cover = 0;
             for (int j = 0; j < ss; ++j)
                 for (int i = 0; i < ss; ++i) {
-                    Sample s = emblemAt((x + (i + 0.5f) / ss) * unit, (y + (j + 0.5f) / ss) * unit,
+                    Sample s = EmblemAt((x + (i + 0.5f) / ss) * unit, (y + (j + 0.5f) / ss) * unit,
                                         name, size >= 64);
                     sum = sum + s.c * s.a;
                     cover += s.a;
                 }
-            cv.at(x, y) = sum * (1.f / (ss * ss)); // premultiplied: the emblem lies on black
-            cv.alpha(x, y) = cover / (ss * ss);
+            cv.At(x, y) = sum * (1.f / (ss * ss)); // premultiplied: the emblem lies on black
+            cv.Alpha(x, y) = cover / (ss * ss);
         }
     return cv;
 }
 
-std::vector<Picture> emblemFrames(std::string& error) {
-    Canvas full = paintEmblem(140, error);
+std::vector<Picture> EmblemFrames(std::string& error) {
+    Canvas full = PaintEmblem(140, error);
     std::vector<Picture> frames;
     if (!error.empty()) return frames;
     // Shards: cells of seed points on a jittered grid. They fall into place from the foot of the
@@ -193,8 +193,8 @@ std::vector<Picture> emblemFrames(std::string& error) {
     std::vector<Shard> shards;
     for (int gy = 0; gy < 14; ++gy)
         for (int gx = 0; gx < 14; ++gx) {
-            float x = (gx + rng.range(0.1f, 0.9f)) * 10, y = (gy + rng.range(0.1f, 0.9f)) * 10;
-            shards.push_back({x, y, (140 - y) + rng.range(0, 45)});
+            float x = (gx + rng.Range(0.1f, 0.9f)) * 10, y = (gy + rng.Range(0.1f, 0.9f)) * 10;
+            shards.push_back({x, y, (140 - y) + rng.Range(0, 45)});
         }
     std::vector<int> owner(140 * 140);
     std::vector<float> gap(140 * 140);
@@ -216,7 +216,7 @@ std::vector<Picture> emblemFrames(std::string& error) {
             }
             owner[y * 140 + x] = o;
             gap[y * 140 + x] = (std::sqrt(d2) - std::sqrt(d1)) * 0.5f;
-            if (full.alpha(x, y) >= 0.2f) used[std::size_t(o)] = true;
+            if (full.Alpha(x, y) >= 0.2f) used[std::size_t(o)] = true;
         }
     std::vector<int> order;
     for (size_t i = 0; i < shards.size(); ++i)
@@ -226,24 +226,24 @@ std::vector<Picture> emblemFrames(std::string& error) {
     for (size_t r = 0; r < order.size(); ++r)
         shards[std::size_t(order[r])].group = int(r * 10 / order.size());
 
-    Palette pal = sharedPalette(false);
-    Allowed allowed = paintEntries();
+    Palette pal = SharedPalette(false);
+    Allowed allowed = PaintEntries();
     for (int f = 0; f <= 10; ++f) {
         Canvas cv(140, 140);
         for (int y = 0; y < 140; ++y)
             for (int x = 0; x < 140; ++x) {
-                float a = full.alpha(x, y);
+                float a = full.Alpha(x, y);
                 if (a < 0.2f) continue;
                 const Shard& sh = shards[std::size_t(owner[y * 140 + x])];
-                Rgb c = full.at(x, y);
+                Rgb c = full.At(x, y);
                 if (f < 10) {
                     if (sh.group > f || gap[y * 140 + x] < 0.6f) continue;
-                    if (sh.group == f) c = mix(c, rgb(255, 250, 220), 0.3f);
+                    if (sh.group == f) c = Mix(c, Rgb8(255, 250, 220), 0.3f);
                 }
-                cv.at(x, y) = c;
-                cv.alpha(x, y) = 1;
+                cv.At(x, y) = c;
+                cv.Alpha(x, y) = 1;
             }
-        frames.push_back(quantize(cv, pal, allowed, 12, kSeeThru));
+        frames.push_back(Quantize(cv, pal, allowed, 12, kSeeThru));
     }
     return frames;
 }

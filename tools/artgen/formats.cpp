@@ -10,38 +10,38 @@ namespace artgen {
 
 namespace {
 
-int appendBytes(GifFileType* gif, const GifByteType* data, int len) {
+int AppendBytes(GifFileType* gif, const GifByteType* data, int len) {
     auto* out = static_cast<Bytes*>(gif->UserData);
     out->insert(out->end(), data, data + len);
     return len;
 }
 
-void put16(Bytes& b, unsigned v) {
+void Put16(Bytes& b, unsigned v) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
 }
 
-void put32(Bytes& b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
+void Put32(Bytes& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
 }
 
 // BITMAPINFOHEADER; icons give twice the height (colour rows, then mask rows).
-void putInfoHeader(Bytes& b, int w, int h, int bits, uint32_t imageSize, int colours) {
-    put32(b, 40);
-    put32(b, uint32_t(w));
-    put32(b, uint32_t(h));
-    put16(b, 1);
-    put16(b, unsigned(bits));
-    put32(b, 0); // BI_RGB
-    put32(b, imageSize);
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, uint32_t(colours));
-    put32(b, 0);
+void PutInfoHeader(Bytes& b, int w, int h, int bits, uint32_t imageSize, int colours) {
+    Put32(b, 40);
+    Put32(b, uint32_t(w));
+    Put32(b, uint32_t(h));
+    Put16(b, 1);
+    Put16(b, unsigned(bits));
+    Put32(b, 0); // BI_RGB
+    Put32(b, imageSize);
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, uint32_t(colours));
+    Put32(b, 0);
 }
 
-void putQuads(Bytes& b, const Picture& pic, int colours) {
+void PutQuads(Bytes& b, const Picture& pic, int colours) {
     for (int i = 0; i < colours; ++i) {
         b.push_back(pic.pal[i][2]);
         b.push_back(pic.pal[i][1]);
@@ -52,10 +52,10 @@ void putQuads(Bytes& b, const Picture& pic, int colours) {
 
 } // namespace
 
-Bytes encodeGif(const Picture& pic) {
+Bytes EncodeGif(const Picture& pic) {
     Bytes out;
     int err = 0;
-    GifFileType* gif = EGifOpen(&out, appendBytes, &err);
+    GifFileType* gif = EGifOpen(&out, AppendBytes, &err);
     if (!gif) return {};
     GifColorType colours[256];
     for (int i = 0; i < 256; ++i)
@@ -72,11 +72,11 @@ Bytes encodeGif(const Picture& pic) {
     return ok ? out : Bytes{};
 }
 
-Bytes encodeIco(const std::vector<IconImage>& images) {
+Bytes EncodeIco(const std::vector<IconImage>& images) {
     Bytes dir, data;
-    put16(dir, 0);
-    put16(dir, 1); // icon
-    put16(dir, unsigned(images.size()));
+    Put16(dir, 0);
+    Put16(dir, 1); // icon
+    Put16(dir, unsigned(images.size()));
     uint32_t offset = uint32_t(6 + 16 * images.size());
     for (const IconImage& im : images) {
         int w = im.pic.w, h = im.pic.h;
@@ -86,16 +86,16 @@ Bytes encodeIco(const std::vector<IconImage>& images) {
         dir.push_back(uint8_t(h));
         dir.push_back(0); // 256 colours
         dir.push_back(0);
-        put16(dir, 1);
-        put16(dir, 8);
-        put32(dir, size);
-        put32(dir, offset);
+        Put16(dir, 1);
+        Put16(dir, 8);
+        Put32(dir, size);
+        Put32(dir, offset);
         offset += size;
-        putInfoHeader(data, w, 2 * h, 8, uint32_t(xorStride * h + andStride * h), 256);
-        putQuads(data, im.pic, 256);
+        PutInfoHeader(data, w, 2 * h, 8, uint32_t(xorStride * h + andStride * h), 256);
+        PutQuads(data, im.pic, 256);
         for (int y = h - 1; y >= 0; --y) {
             for (int x = 0; x < w; ++x)
-                data.push_back(im.transparent[std::size_t(y) * w + x] ? 0 : im.pic.at(x, y));
+                data.push_back(im.transparent[std::size_t(y) * w + x] ? 0 : im.pic.At(x, y));
             for (int x = w; x < xorStride; ++x)
                 data.push_back(0);
         }
@@ -113,28 +113,28 @@ Bytes encodeIco(const std::vector<IconImage>& images) {
     return dir;
 }
 
-Bytes encodeBmp4(const Picture& pic) {
+Bytes EncodeBmp4(const Picture& pic) {
     int stride = ((pic.w * 4 + 31) / 32) * 4;
     uint32_t imageSize = uint32_t(stride * pic.h);
     uint32_t bitsAt = 14 + 40 + 16 * 4;
     Bytes b;
     b.push_back('B');
     b.push_back('M');
-    put32(b, bitsAt + imageSize);
-    put32(b, 0);
-    put32(b, bitsAt);
-    putInfoHeader(b, pic.w, pic.h, 4, imageSize, 16);
-    putQuads(b, pic, 16);
+    Put32(b, bitsAt + imageSize);
+    Put32(b, 0);
+    Put32(b, bitsAt);
+    PutInfoHeader(b, pic.w, pic.h, 4, imageSize, 16);
+    PutQuads(b, pic, 16);
     for (int y = pic.h - 1; y >= 0; --y) {
         Bytes row(std::size_t(stride), 0);
         for (int x = 0; x < pic.w; ++x)
-            row[std::size_t(x / 2)] |= uint8_t((pic.at(x, y) & 15) << ((x & 1) ? 0 : 4));
+            row[std::size_t(x / 2)] |= uint8_t((pic.At(x, y) & 15) << ((x & 1) ? 0 : 4));
         b.insert(b.end(), row.begin(), row.end());
     }
     return b;
 }
 
-bool writePng(const std::string& path, const Picture& pic, int zoom) {
+bool WritePng(const std::string& path, const Picture& pic, int zoom) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -158,7 +158,7 @@ bool writePng(const std::string& path, const Picture& pic, int zoom) {
     std::vector<png_byte> row(std::size_t(pic.w) * zoom * 3);
     for (int y = 0; y < pic.h; ++y) {
         for (int x = 0; x < pic.w * zoom; ++x) {
-            const uint8_t* c = pic.pal[pic.at(x / zoom, y)];
+            const uint8_t* c = pic.pal[pic.At(x / zoom, y)];
             row[std::size_t(x) * 3] = c[0];
             row[std::size_t(x) * 3 + 1] = c[1];
             row[std::size_t(x) * 3 + 2] = c[2];
@@ -171,7 +171,7 @@ bool writePng(const std::string& path, const Picture& pic, int zoom) {
     return std::fclose(f) == 0;
 }
 
-bool writeRgbaPng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
+bool WriteRgbaPng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = png_uint_32(w);
@@ -180,7 +180,7 @@ bool writeRgbaPng(const std::string& path, int w, int h, const std::vector<uint8
     return png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
 }
 
-bool writeFile(const std::string& path, const Bytes& data) {
+bool WriteFile(const std::string& path, const Bytes& data) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();

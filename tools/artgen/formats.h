@@ -14,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 
 // An 8-bit GIF87a: one global colour table of 256 entries, one image, not interlaced, no
 // extension blocks. Empty on failure.
-Bytes encodeGif(const Picture& pic);
+Bytes EncodeGif(const Picture& pic);
 
 // One image of an icon file: 8-bit colour with the picture's palette; `transparent` marks the
 // pixels whose mask bit is set.
@@ -22,17 +22,17 @@ struct IconImage {
     Picture pic;
     std::vector<bool> transparent;
 };
-Bytes encodeIco(const std::vector<IconImage>& images);
+Bytes EncodeIco(const std::vector<IconImage>& images);
 
 // A 4-bit bitmap file; the picture's pixels must be below 16 and its first 16 palette entries
 // are the bitmap's colours.
-Bytes encodeBmp4(const Picture& pic);
+Bytes EncodeBmp4(const Picture& pic);
 
 // An RGB PNG of the picture through its palette, `zoom` times enlarged.
-bool writePng(const std::string& path, const Picture& pic, int zoom);
+bool WritePng(const std::string& path, const Picture& pic, int zoom);
 // An RGBA PNG of `w` × `h` pixels, four bytes each, top row first.
-bool writeRgbaPng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
+bool WriteRgbaPng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
 
-bool writeFile(const std::string& path, const Bytes& data);
+bool WriteFile(const std::string& path, const Bytes& data);
 
 } // namespace artgen

@@ -3,25 +3,25 @@
 
 namespace artgen {
 
-std::vector<ArtFile> generateAll(std::string& error) {
+std::vector<ArtFile> GenerateAll(std::string& error) {
     std::vector<ArtFile> files;
     auto addGif = [&](const char* name, Picture pic) {
         if (!error.empty()) return;
-        Bytes data = encodeGif(pic);
+        Bytes data = EncodeGif(pic);
         if (data.empty()) error = std::string("cannot encode ") + name;
         files.push_back({name, data, pic});
     };
-    addGif("pic140.gif", picture140(error));
-    addGif("pic141.gif", picture141());
-    addGif("pic151.gif", picture151(error));
-    addGif("pic372.gif", picture372(error));
-    addGif("pic373.gif", picture373());
-    std::vector<IconImage> icon = icon900(error);
+    addGif("pic140.gif", Picture140(error));
+    addGif("pic141.gif", Picture141());
+    addGif("pic151.gif", Picture151(error));
+    addGif("pic372.gif", Picture372(error));
+    addGif("pic373.gif", Picture373());
+    std::vector<IconImage> icon = Icon900(error);
     if (!error.empty()) return {};
-    files.push_back({"icon900.ico", encodeIco(icon), icon[0].pic});
+    files.push_back({"icon900.ico", EncodeIco(icon), icon[0].pic});
     for (int id = 301; id <= 306; ++id) {
-        Picture g = glyph(id);
-        files.push_back({"bmp" + std::to_string(id) + ".bmp", encodeBmp4(g), g});
+        Picture g = Glyph(id);
+        files.push_back({"bmp" + std::to_string(id) + ".bmp", EncodeBmp4(g), g});
     }
     if (!error.empty()) return {};
     return files;

@@ -4,6 +4,7 @@
 #include "palette.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace artgen {
 
@@ -17,24 +18,24 @@ const char* const kSmallIcon[16] = {
     "rRRRRRRRRRRRRRRr", "RRYRYRRYRRYRYRRR", "rRRRRRRRRRRRRRRr", "................",
 };
 
-IconImage smallIcon(const Palette& pal) {
+IconImage SmallIcon(const Palette& pal) {
     const struct {
         char key;
         Rgb c;
-    } inks[] = {{'S', rgb(236, 206, 140)}, {'s', rgb(150, 118, 66)}, {'w', rgb(30, 18, 10)},
-                {'k', rgb(24, 14, 8)},     {'B', rgb(48, 72, 160)},  {'b', rgb(18, 28, 80)},
-                {'G', rgb(240, 190, 60)},  {'g', rgb(150, 100, 20)}, {'R', rgb(212, 40, 36)},
-                {'r', rgb(120, 14, 18)},   {'Y', rgb(255, 236, 140)}};
+    } inks[] = {{'S', Rgb8(236, 206, 140)}, {'s', Rgb8(150, 118, 66)}, {'w', Rgb8(30, 18, 10)},
+                {'k', Rgb8(24, 14, 8)},     {'B', Rgb8(48, 72, 160)},  {'b', Rgb8(18, 28, 80)},
+                {'G', Rgb8(240, 190, 60)},  {'g', Rgb8(150, 100, 20)}, {'R', Rgb8(212, 40, 36)},
+                {'r', Rgb8(120, 14, 18)},   {'Y', Rgb8(255, 236, 140)}};
     Canvas cv(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             for (const auto& ink : inks)
                 if (kSmallIcon[y][x] == ink.key) {
-                    cv.at(x, y) = ink.c;
-                    cv.alpha(x, y) = 1;
+                    cv.At(x, y) = ink.c;
+                    cv.Alpha(x, y) = 1;
                 }
     IconImage im;
-    im.pic = quantize(cv, pal, paintEntries(), 0, 0);
+    im.pic = Quantize(cv, pal, PaintEntries(), 0, 0);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             im.transparent.push_back(kSmallIcon[y][x] == '.');
@@ -43,10 +44,10 @@ IconImage smallIcon(const Palette& pal) {
 
 } // namespace
 
-std::vector<IconImage> icon900(std::string& error) {
+std::vector<IconImage> Icon900(std::string& error) {
     constexpr int size = 32;
-    Palette pal = sharedPalette(false);
-    Canvas cv = paintEmblem(size, error);
+    Palette pal = SharedPalette(false);
+    Canvas cv = PaintEmblem(size, error);
     if (!error.empty()) return {};
     IconImage big;
     big.transparent.assign(std::size_t(size) * size, true);
@@ -54,14 +55,14 @@ std::vector<IconImage> icon900(std::string& error) {
     Canvas solid(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float a = cv.alpha(x, y);
+            float a = cv.Alpha(x, y);
             if (a < 0.45f) continue;
-            solid.at(x, y) = cv.at(x, y) * (1 / a);
-            solid.alpha(x, y) = 1;
+            solid.At(x, y) = cv.At(x, y) * (1 / a);
+            solid.Alpha(x, y) = 1;
             big.transparent[std::size_t(y) * size + x] = false;
         }
-    big.pic = quantize(solid, pal, paintEntries(), 0, 0);
-    return {big, smallIcon(pal)};
+    big.pic = Quantize(solid, pal, PaintEntries(), 0, 0);
+    return {big, SmallIcon(pal)};
 }
 
 namespace {
@@ -73,18 +74,18 @@ const uint8_t kVga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128
                              {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 enum : uint8_t { kBlack = 0, kKey = 6, kLight = 7, kGrey = 8, kWhite = 15 };
 
-float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
     float vx = bx - ax, vy = by - ay;
-    float t = clampf(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0, 1);
+    float t = Clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0, 1);
     float dx = px - (ax + t * vx), dy = py - (ay + t * vy);
     return std::sqrt(dx * dx + dy * dy);
 }
 
 } // namespace
 
-Picture glyph(int id) {
-    Picture p = makePicture(32, 32, kKey);
-    for (int i = 0; i < 16; ++i)
+Picture Glyph(int id) {
+    Picture p = MakePicture(32, 32, kKey);
+    for (std::size_t i = 0; i < std::size(kVga); ++i)
         for (int k = 0; k < 3; ++k)
             p.pal[i][k] = kVga[i][k];
     // The visible glyph is rows 7..26; both shapes are centred on its row 10.
@@ -127,13 +128,13 @@ Picture glyph(int id) {
                 }
                 if (id == 304) {
                     // The tick: a short stroke down, a long one up and out past the corner.
-                    float d = std::fmin(segmentDistance(u, v, 5, 17, 8, 20),
-                                        segmentDistance(u, v, 8, 20, 17, 9));
+                    float d = std::fmin(SegmentDistance(u, v, 5, 17, 8, 20),
+                                        SegmentDistance(u, v, 8, 20, 17, 9));
                     if (d < 1.9f) c = kBlack;
                     if (d < 1.1f) c = kLight;
                 }
             }
-            p.at(x, y) = c;
+            p.At(x, y) = c;
         }
     return p;
 }

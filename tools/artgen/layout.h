@@ -1,6 +1,5 @@
 // The figures the launcher cuts its art by: sprite places and steps, transparent colours and the
-// fixed entries of the shared palette. Indices here are picture indices; the launcher adds 10 to
-// every pixel when it loads a picture.
+// fixed palette entries, as picture indices (the launcher adds 10 to every pixel it loads).
 #pragma once
 
 namespace artgen {
@@ -36,7 +35,7 @@ constexpr SpriteRun kSpriteRuns[] = {
     {"SPECIALSTUFF5", 373, {300, 0, 370, 34}, 0, 1, kSeeThru},
 };
 
-inline SheetRect spriteRect(const SpriteRun& run, int i) {
+inline SheetRect SpriteRect(const SpriteRun& run, int i) {
     return {run.first.left + run.step * i, run.first.top, run.first.right + run.step * i,
             run.first.bottom};
 }

@@ -1,7 +1,5 @@
-// artgen: paints the launcher's pictures, icon and glyphs and writes them to a folder.
-//   artgen OUTDIR              writes the GIF, ICO and BMP files
-//   artgen OUTDIR --preview D  also writes PNG previews and window mock-ups to D
-//   artgen --icons D           writes the desktop icons (PNG, 48 to 256 pixels) to D
+// artgen: paints the launcher's pictures, icon and glyphs and writes them to a folder (the
+// usage text below lists the forms).
 #include "art.h"
 #include "preview.h"
 
@@ -64,7 +62,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (argc == 3 && !std::strcmp(argv[1], "--icons")) {
         if (!OutputFolder(argv[2])) return 1;
-        if (!artgen::writeDesktopIcons(argv[2], error)) {
+        if (!artgen::WriteDesktopIcons(argv[2], error)) {
             std::fprintf(stderr, "artgen: %s\n", error.c_str());
             return 1;
         }
@@ -75,19 +73,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!OutputFolder(argv[1]) || (argc == 4 && !OutputFolder(argv[3]))) return 1;
-    std::vector<artgen::ArtFile> files = artgen::generateAll(error);
+    std::vector<artgen::ArtFile> files = artgen::GenerateAll(error);
     if (files.empty()) {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;
     }
     for (const artgen::ArtFile& f : files) {
         std::string path = std::string(argv[1]) + "/" + f.name;
-        if (!artgen::writeFile(path, f.data)) {
+        if (!artgen::WriteFile(path, f.data)) {
             std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
             return 1;
         }
     }
-    if (argc == 4 && !artgen::writePreviews(files, argv[3], error)) {
+    if (argc == 4 && !artgen::WritePreviews(files, argv[3], error)) {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;
     }

@@ -5,7 +5,7 @@
 
 namespace artgen {
 
-uint32_t Rng::next() {
+uint32_t Rng::Next() {
     // splitmix64: small, fast and the same on every machine.
     uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -15,7 +15,7 @@ uint32_t Rng::next() {
 
 namespace {
 
-float lattice(int x, int y, uint32_t seed, int period) {
+float Lattice(int x, int y, uint32_t seed, int period) {
     if (period > 0) {
         x = ((x % period) + period) % period;
         y = ((y % period) + period) % period;
@@ -28,21 +28,21 @@ float lattice(int x, int y, uint32_t seed, int period) {
 
 } // namespace
 
-float valueNoise(float x, float y, uint32_t seed, int period) {
+float ValueNoise(float x, float y, uint32_t seed, int period) {
     float fx = std::floor(x), fy = std::floor(y);
     int ix = int(fx), iy = int(fy);
     float tx = x - fx, ty = y - fy;
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
-    float a = lattice(ix, iy, seed, period), b = lattice(ix + 1, iy, seed, period);
-    float c = lattice(ix, iy + 1, seed, period), d = lattice(ix + 1, iy + 1, seed, period);
+    float a = Lattice(ix, iy, seed, period), b = Lattice(ix + 1, iy, seed, period);
+    float c = Lattice(ix, iy + 1, seed, period), d = Lattice(ix + 1, iy + 1, seed, period);
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
-float fbm(float x, float y, uint32_t seed, int octaves, int period) {
+float Fbm(float x, float y, uint32_t seed, int octaves, int period) {
     float sum = 0, amp = 1, norm = 0;
     for (int o = 0; o < octaves; ++o) {
-        sum += amp * valueNoise(x, y, seed + 101u * o, period);
+        sum += amp * ValueNoise(x, y, seed + 101u * o, period);
         norm += amp;
         amp *= 0.5f;
         x *= 2;

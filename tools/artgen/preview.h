@@ -9,11 +9,11 @@
 namespace artgen {
 
 // Writes <dir>/<name>.png for every file and launcher.png, credits.png; false on failure.
-bool writePreviews(const std::vector<ArtFile>& files, const std::string& dir, std::string& error);
+bool WritePreviews(const std::vector<ArtFile>& files, const std::string& dir, std::string& error);
 
 // The sizes of the desktop's icon theme that the launcher's icon is painted at.
 constexpr int kDesktopIconSizes[] = {48, 64, 128, 256};
 // Writes <dir>/tavrel-launcher-<size>.png, the emblem with its coverage as alpha, for each size.
-bool writeDesktopIcons(const std::string& dir, std::string& error);
+bool WriteDesktopIcons(const std::string& dir, std::string& error);
 
 } // namespace artgen

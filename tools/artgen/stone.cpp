@@ -23,13 +23,13 @@ struct StoneStyle {
 };
 
 const StoneStyle kStyles[] = {
-    {0x51A7E, 8, rgb(120, 128, 146), 0.22f, rgb(22, 24, 32)}, // slate for the portrait panels
-    {0xF1A65, 5, rgb(164, 154, 138), 0.16f, rgb(40, 34, 28)}, // paving of the launcher panel
+    {0x51A7E, 8, Rgb8(120, 128, 146), 0.22f, Rgb8(22, 24, 32)}, // slate for the portrait panels
+    {0xF1A65, 5, Rgb8(164, 154, 138), 0.16f, Rgb8(40, 34, 28)}, // paving of the launcher panel
 };
 
 } // namespace
 
-Picture stoneTile(int which) {
+Picture StoneTile(int which) {
     const StoneStyle& st = kStyles[which];
     Rng rng(st.seed);
     struct Seed {
@@ -40,10 +40,10 @@ Picture stoneTile(int which) {
     // Seeds on a jittered grid keep the stones of similar size.
     int grid = int(std::ceil(std::sqrt(float(st.stones))));
     for (int i = 0; i < st.stones; ++i) {
-        float gx = (i % grid + rng.range(0.15f, 0.85f)) * kTile / grid;
-        float gy = (i / grid + rng.range(0.15f, 0.85f)) * kTile / ((st.stones + grid - 1) / grid);
-        float lum = 1 + rng.range(-st.spread, st.spread);
-        float warm = rng.range(-0.05f, 0.05f);
+        float gx = (i % grid + rng.Range(0.15f, 0.85f)) * kTile / grid;
+        float gy = (i / grid + rng.Range(0.15f, 0.85f)) * kTile / ((st.stones + grid - 1) / grid);
+        float lum = 1 + rng.Range(-st.spread, st.spread);
+        float warm = rng.Range(-0.05f, 0.05f);
         seeds.push_back(
             {gx,
              gy,
@@ -72,12 +72,12 @@ Picture stoneTile(int which) {
                     }
             float e = (d2 - d1) * 0.5f;
             // Mortar lines wobble a little so the stones look hewn rather than cut.
-            e += (valueNoise(x * 0.5f, y * 0.5f, uint32_t(st.seed), kTile / 2) - 0.5f) * 1.2f;
+            e += (ValueNoise(x * 0.5f, y * 0.5f, uint32_t(st.seed), kTile / 2) - 0.5f) * 1.2f;
             int k = y * kTile + x;
             owner[k] = o;
             edge[k] = e;
-            height[k] = smoothstep(0.6f, 4.5f, e) +
-                        0.35f * fbm(x / 8.f, y / 8.f, uint32_t(st.seed) + 7, 3, kTile / 8);
+            height[k] = Smoothstep(0.6f, 4.5f, e) +
+                        0.35f * Fbm(x / 8.f, y / 8.f, uint32_t(st.seed) + 7, 3, kTile / 8);
         }
     Canvas cv(kTile, kTile);
     for (int y = 0; y < kTile; ++y)
@@ -89,18 +89,18 @@ Picture stoneTile(int which) {
             float nz = 1 / std::sqrt(gx * gx + gy * gy + 1);
             float lambert = (-gx * -0.55f + -gy * -0.6f + 0.58f) * nz;
             int k = y * kTile + x;
-            float grain = fbm(x / 2.f, y / 2.f, uint32_t(st.seed) + 13, 2, kTile / 2) - 0.5f;
+            float grain = Fbm(x / 2.f, y / 2.f, uint32_t(st.seed) + 13, 2, kTile / 2) - 0.5f;
             Rgb c;
             if (edge[k] < 0.9f) {
                 c = st.mortar * (1 + grain * 0.6f);
             } else {
                 c = seeds[std::size_t(owner[k])].tint *
-                    clampf(0.35f + 0.8f * lambert + grain * 0.25f, 0.2f, 1.3f);
+                    Clamp(0.35f + 0.8f * lambert + grain * 0.25f, 0.2f, 1.3f);
             }
-            cv.at(x, y) = c;
-            cv.alpha(x, y) = 1;
+            cv.At(x, y) = c;
+            cv.Alpha(x, y) = 1;
         }
-    return quantize(cv, sharedPalette(false), paintEntries(), 10, 0);
+    return Quantize(cv, SharedPalette(false), PaintEntries(), 10, 0);
 }
 
 } // namespace artgen

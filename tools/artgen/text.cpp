@@ -9,7 +9,7 @@
 
 namespace artgen {
 
-Mask renderText(const std::string& text, int pixelSize, int tracking, int pad, std::string& error) {
+Mask RenderText(const std::string& text, int pixelSize, int tracking, int pad, std::string& error) {
     Mask m;
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
@@ -68,7 +68,7 @@ Mask renderText(const std::string& text, int pixelSize, int tracking, int pad, s
     int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x)
-            if (m.at(x, y) > 0) {
+            if (m.At(x, y) > 0) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -81,7 +81,7 @@ Mask renderText(const std::string& text, int pixelSize, int tracking, int pad, s
     c.a.assign(std::size_t(c.w) * c.h, 0.f);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            c.a[std::size_t(y - y0 + pad) * c.w + (x - x0 + pad)] = m.at(x, y);
+            c.a[std::size_t(y - y0 + pad) * c.w + (x - x0 + pad)] = m.At(x, y);
     return c;
 }
 

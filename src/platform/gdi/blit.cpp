@@ -13,6 +13,7 @@ namespace platform::gdi {
 
 namespace {
 
+// An operation reads an operand when its truth table differs between that operand's 1 and 0 halves.
 bool UsesPattern(uint8_t rop) {
     return ((rop >> 4) ^ rop) & 0x0F;
 }
@@ -79,14 +80,14 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
     bool scaled = src && (sw != dw || sh != dh || mirrorX || mirrorY);
     std::vector<int> colMap;
     std::vector<uint8_t> row;
-    RECT dr{(int16_t)dx, (int16_t)dy, (int16_t)(dx + dw), (int16_t)(dy + dh)};
+    RECT dr{int16_t(dx), int16_t(dy), int16_t(dx + dw), int16_t(dy + dh)};
     for (const RECT& c : ClipTo(dt, dr)) {
         int w = c.right - c.left;
         if (scaled) {
             colMap.resize(w);
             for (int x = c.left; x < c.right; ++x) {
                 int i = x - dx;
-                int o = (int)((int64_t)i * sw / dw);
+                int o = int(int64_t(i) * sw / dw);
                 if (mirrorX) o = sw - 1 - o;
                 colMap[x - c.left] = sx + o;
             }
@@ -101,19 +102,20 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
             colsInside = x0 >= 0 && x0 + w <= src->width;
         }
         // Straight copies into a window report only what changed.
-        const bool exact = dt.top && src && rop == 0xCC && !scaled && !src->xlat && colsInside;
+        const bool exact =
+            dt.top && src && rop == RopIndex(SRCCOPY) && !scaled && !src->xlat && colsInside;
         for (int y = c.top; y < c.bottom; ++y) {
             uint8_t* d = dt.At(c.left, y);
             const uint8_t* s = nullptr;
             int srcX0 = sx + (c.left - dx);
             if (src) {
                 int j = y - dy;
-                int oy = scaled ? (int)((int64_t)j * sh / dh) : j;
+                int oy = scaled ? int(int64_t(j) * sh / dh) : j;
                 if (mirrorY) oy = sh - 1 - oy;
                 int srow = sy + oy;
                 if (srow < 0 || srow >= src->height) continue;
                 const uint8_t* srcRow = src->row0 + srow * src->step;
-                if (rop == 0xCC && colsInside) {
+                if (rop == RopIndex(SRCCOPY) && colsInside) {
                     const uint8_t* x = src->xlat;
                     if (exact) {
                         int first, last;
@@ -145,7 +147,7 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                     row[k] = src->xlat ? src->xlat[v] : v;
                 }
                 s = row.data();
-                if (rop == 0xCC) {
+                if (rop == RopIndex(SRCCOPY)) {
                     memcpy(d, s, w);
                     continue;
                 }
@@ -154,17 +156,17 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                 uint8_t p = pat ? pat->At(c.left + k, y) : 0;
                 uint8_t sv = s ? s[k] : 0;
                 switch (rop) {
-                case 0x88:
+                case RopIndex(SRCAND):
                     d[k] &= sv;
                     break;
-                case 0xEE:
+                case RopIndex(SRCPAINT):
                     d[k] |= sv;
                     break;
-                case 0x66:
+                case RopIndex(SRCINVERT):
                     d[k] ^= sv;
                     break;
-                case 0x33:
-                    d[k] = (uint8_t)~sv;
+                case RopIndex(NOTSRCCOPY):
+                    d[k] = uint8_t(~sv);
                     break;
                 default:
                     d[k] = Rop3(rop, p, sv, d[k]);
@@ -184,7 +186,7 @@ BOOL ContextBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
                  DWORD ropCode) {
     DC* dst = GetDCObj(hdst);
     if (!dst) return FALSE;
-    uint8_t rop = (uint8_t)(ropCode >> 16);
+    uint8_t rop = RopIndex(ropCode);
     Target dt;
     if (!AcquireTarget(dst, &dt)) return TRUE;
     BrushPattern pat;
@@ -214,7 +216,7 @@ BOOL ContextBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
     } else if (src->kind == DCKind::Screen) {
         // The desktop shows nothing of ours: it reads as black.
         st.space = Space::Device;
-        screenBlack.assign((size_t)std::max(ws, 1) * std::max(hs, 1), 0);
+        screenBlack.assign(size_t(std::max(ws, 1)) * std::max(hs, 1), 0);
         s.row0 = screenBlack.data();
         s.step = std::max(ws, 1);
         s.width = std::max(ws, 1);
@@ -230,9 +232,9 @@ BOOL ContextBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
     std::vector<uint8_t> copy;
     if (SameBuffer(st, dt)) {
         // Overlapping copies read from a snapshot of the source.
-        copy.resize((size_t)st.width * st.height);
+        copy.resize(size_t(st.width) * st.height);
         for (int r = 0; r < st.height; ++r)
-            memcpy(&copy[(size_t)r * st.width], st.row0 + r * st.step, st.width);
+            memcpy(&copy[size_t(r) * st.width], st.row0 + r * st.step, st.width);
         s.row0 = copy.data();
         s.step = st.width;
     }
@@ -268,8 +270,8 @@ bool ParseInfo(const BITMAPINFO* info, DibView* v) {
     v->pitch = ((v->width * v->bpp + 31) / 32) * 4;
     if (v->bpp <= 8) {
         int maxColors = 1 << v->bpp;
-        v->nColors = h.biClrUsed && h.biClrUsed < DWORD(maxColors) ? (int)h.biClrUsed : maxColors;
-        v->colors = (const uint8_t*)info + h.biSize;
+        v->nColors = h.biClrUsed && h.biClrUsed < DWORD(maxColors) ? int(h.biClrUsed) : maxColors;
+        v->colors = reinterpret_cast<const uint8_t*>(info) + h.biSize;
     }
     return true;
 }
@@ -290,20 +292,20 @@ void DibTranslation(DC* dc, const Target& t, const DibView& v, UINT usage, uint8
     memset(xlat, 0, 256);
     if (usage == DIB_PAL_COLORS) {
         // The index table follows a header of any size, so it may sit on an odd address.
-        const uint8_t* idx = (const uint8_t*)v.colors;
+        const uint8_t* idx = static_cast<const uint8_t*>(v.colors);
         for (int i = 0; i < v.nColors; ++i)
             xlat[i] = ResolveColor(dc, t, PALETTEINDEX(WORD(idx[2 * i] | idx[2 * i + 1] << 8)));
         return;
     }
-    const RGBQUAD* q = (const RGBQUAD*)v.colors;
+    const RGBQUAD* q = static_cast<const RGBQUAD*>(v.colors);
     switch (t.space) {
     case Space::Device:
         DibColorsToDevice(dc, t, q, v.nColors, xlat);
         break;
     case Space::Dib:
         for (int i = 0; i < v.nColors; ++i)
-            xlat[i] = (uint8_t)NearestIndex(t.bitmap->colors, 256,
-                                            RGB(q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue));
+            xlat[i] = uint8_t(
+                NearestIndex(t.bitmap->colors, 256, RGB(q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue)));
         break;
     case Space::Mono:
         for (int i = 0; i < v.nColors; ++i)
@@ -315,16 +317,16 @@ void DibTranslation(DC* dc, const Target& t, const DibView& v, UINT usage, uint8
 // The DIB's rows first..first+count-1 (top-down image rows) as target bytes, `width` each.
 std::vector<uint8_t> DibToBytes(DC* dc, const Target& t, const DibView& v, UINT usage,
                                 int firstMemRow, int memRows) {
-    std::vector<uint8_t> out((size_t)v.width * v.height, 0);
+    std::vector<uint8_t> out(size_t(v.width) * v.height, 0);
     uint8_t xlat[256];
     std::unordered_map<uint32_t, uint8_t> rgbCache;
     if (v.bpp <= 8) DibTranslation(dc, t, v, usage, xlat);
     int from = std::max(firstMemRow, 0);
-    int to = (int)std::min<int64_t>((int64_t)firstMemRow + memRows, v.height);
+    int to = int(std::min<int64_t>(int64_t(firstMemRow) + memRows, v.height));
     for (int m = from; m < to; ++m) {
-        const uint8_t* row = v.bits + (size_t)(m - firstMemRow) * v.pitch;
+        const uint8_t* row = v.bits + size_t(m - firstMemRow) * v.pitch;
         int imageRow = v.bottomUp ? v.height - 1 - m : m;
-        uint8_t* o = &out[(size_t)imageRow * v.width];
+        uint8_t* o = &out[size_t(imageRow) * v.width];
         for (int x = 0; x < v.width; ++x) {
             if (v.bpp <= 8) {
                 int i = DibIndex(v, row, x);
@@ -357,10 +359,10 @@ int DibToContext(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws
     DC* dc = GetDCObj(hdc);
     DibView v;
     if (!dc || !bits || !ParseInfo(info, &v)) return 0;
-    v.bits = (const uint8_t*)bits;
+    v.bits = static_cast<const uint8_t*>(bits);
     Target t;
     if (!AcquireTarget(dc, &t)) return hs;
-    uint8_t rop = (uint8_t)(ropCode >> 16);
+    uint8_t rop = RopIndex(ropCode);
     std::vector<uint8_t> bytes;
     Source s;
     uint8_t xlat[256];
@@ -373,8 +375,8 @@ int DibToContext(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws
         for (int i = 0; i < 256 && identity; ++i)
             identity = xlat[i] == i;
         if (identity) s.xlat = nullptr;
-        s.row0 = v.bottomUp ? v.bits + (size_t)(v.height - 1) * v.pitch : v.bits;
-        s.step = v.bottomUp ? -(ptrdiff_t)v.pitch : (ptrdiff_t)v.pitch;
+        s.row0 = v.bottomUp ? v.bits + size_t(v.height - 1) * v.pitch : v.bits;
+        s.step = v.bottomUp ? -ptrdiff_t(v.pitch) : ptrdiff_t(v.pitch);
     } else {
         bytes = DibToBytes(dc, t, v, usage, firstMemRow, memRows);
         s.row0 = bytes.data();
@@ -386,10 +388,10 @@ int DibToContext(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws
     if (!direct) {
         // Only the scan lines handed over are drawn.
         int from = std::max(firstMemRow, 0);
-        int to = (int)std::min<int64_t>((int64_t)firstMemRow + memRows, v.height);
+        int to = int(std::min<int64_t>(int64_t(firstMemRow) + memRows, v.height));
         if (from >= to) return 0;
         int imageFrom = v.bottomUp ? v.height - to : from;
-        s.row0 += (ptrdiff_t)imageFrom * s.step;
+        s.row0 += ptrdiff_t(imageFrom) * s.step;
         s.height = to - from;
         topRow -= imageFrom;
     }
@@ -403,7 +405,7 @@ int DibToContext(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws
 
 HBITMAP MakeBitmap(int width, int height, bool mono) {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return 0;
-    if ((int64_t)width * height > (int64_t)64 * 1024 * 1024) return 0;
+    if (int64_t(width) * height > int64_t(64) * 1024 * 1024) return 0;
     EnsureStock();
     return AddObject(NewBitmap(width, height, mono));
 }
@@ -420,13 +422,13 @@ int DibIntoBitmap(HDC hdc, Bitmap* b, const DibView& v, UINT usage, int firstMem
     int w = std::min(v.width, b->width);
     int done = 0;
     int from = std::max(firstMemRow, 0);
-    int to = (int)std::min<int64_t>((int64_t)firstMemRow + memRows, v.height);
+    int to = int(std::min<int64_t>(int64_t(firstMemRow) + memRows, v.height));
     for (int m = from; m < to; ++m) {
         int imageRow = v.bottomUp ? v.height - 1 - m : m;
         // DIB rows count from the bottom of the bitmap when it is bottom-up.
         int y = v.bottomUp ? b->height - v.height + imageRow : imageRow;
         if (y < 0 || y >= b->height) continue;
-        memcpy(b->Row(y), &bytes[(size_t)imageRow * v.width], w);
+        memcpy(b->Row(y), &bytes[size_t(imageRow) * v.width], w);
         ++done;
     }
     return done;
@@ -454,10 +456,10 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     HBITMAP h = MakeBitmap(width, height, depth == 1);
     Bitmap* b = GetBitmapObj(h);
     if (!b || !bits) return h;
-    const uint8_t* src = (const uint8_t*)bits;
+    const uint8_t* src = static_cast<const uint8_t*>(bits);
     int stride = depth == 1 ? ((width + 15) / 16) * 2 : ((width + 1) / 2) * 2;
     for (int y = 0; y < height; ++y) {
-        const uint8_t* r = src + (size_t)y * stride;
+        const uint8_t* r = src + size_t(y) * stride;
         uint8_t* d = b->Row(y);
         for (int x = 0; x < width; ++x)
             d[x] = depth == 1 ? ((r[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF : 0x00) : r[x];
@@ -478,7 +480,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
             DeleteObject(hb);
             return 0;
         }
-        v.bits = (const uint8_t*)bits;
+        v.bits = static_cast<const uint8_t*>(bits);
         DibIntoBitmap(hdc, b, v, usage, 0, v.height);
     }
     return hb;
@@ -489,8 +491,8 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, const voi
     Bitmap* b = GetBitmapObj(bitmap);
     DibView v;
     if (!b || !bits || !ParseInfo(info, &v)) return 0;
-    v.bits = (const uint8_t*)bits;
-    return DibIntoBitmap(hdc, b, v, usage, (int)startScan, (int)scanLines);
+    v.bits = static_cast<const uint8_t*>(bits);
+    return DibIntoBitmap(hdc, b, v, usage, int(startScan), int(scanLines));
 }
 
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info,
@@ -505,8 +507,8 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bit
         h.biWidth = b->width;
         h.biHeight = b->height;
         h.biPlanes = 1;
-        h.biBitCount = (WORD)bpp;
-        h.biSizeImage = (DWORD)(((b->width * bpp + 31) / 32) * 4 * b->height);
+        h.biBitCount = WORD(bpp);
+        h.biSizeImage = DWORD(((b->width * bpp + 31) / 32) * 4 * b->height);
         return b->height;
     }
     if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24) return 0;
@@ -526,7 +528,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bit
     for (int i = 0; i < nColors; ++i) {
         COLORREF c;
         if (bpp == 8)
-            c = rgbOf((uint8_t)i);
+            c = rgbOf(uint8_t(i));
         else if (bpp == 1)
             c = i ? RGB(255, 255, 255) : RGB(0, 0, 0);
         else {
@@ -537,15 +539,15 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bit
         table[i] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
         info->bmiColors[i] = table[i];
     }
-    uint8_t* out = (uint8_t*)bits;
+    uint8_t* out = static_cast<uint8_t*>(bits);
     int w = std::min<int>(h.biWidth, b->width);
     int done = 0;
-    int end = std::min<int>(height, (int)startScan + (int)scanLines);
+    int end = std::min<int>(height, int(startScan) + int(scanLines));
     for (int m = startScan; m < end; ++m) {
         int imageRow = bottomUp ? height - 1 - m : m;
         int y = bottomUp ? b->height - height + imageRow : imageRow;
         if (y < 0 || y >= b->height) continue;
-        uint8_t* row = out + (size_t)(m - startScan) * pitch;
+        uint8_t* row = out + size_t(m - startScan) * pitch;
         memset(row, 0, pitch);
         const uint8_t* src = b->Row(y);
         for (int x = 0; x < w; ++x) {
@@ -560,9 +562,9 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bit
             } else {
                 int i = NearestIndex(table, nColors, rgbOf(v));
                 if (bpp == 1)
-                    row[x >> 3] |= (uint8_t)(i << (7 - (x & 7)));
+                    row[x >> 3] |= uint8_t(i << (7 - (x & 7)));
                 else
-                    row[x >> 1] |= (uint8_t)(i << (x & 1 ? 0 : 4));
+                    row[x >> 1] |= uint8_t(i << (x & 1 ? 0 : 4));
             }
         }
         ++done;
@@ -581,10 +583,10 @@ int SetDIBitsToDevice(HDC hdc, int xDst, int yDst, int width, int height, int xS
                       UINT usage) {
     DibView v;
     if (!ParseInfo(info, &v)) return 0;
-    bool whole = startScan == 0 && (int)scanLines >= v.height;
+    bool whole = startScan == 0 && int(scanLines) >= v.height;
     int r = DibToContext(hdc, xDst, yDst, width, height, xSrc, ySrc, width, height, bits, info,
-                         usage, SRCCOPY, (int)startScan, whole ? 0x7FFFFFFF : (int)scanLines);
-    return r ? (int)scanLines : 0;
+                         usage, SRCCOPY, int(startScan), whole ? 0x7FFFFFFF : int(scanLines));
+    return r ? int(scanLines) : 0;
 }
 
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
@@ -597,7 +599,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
-    if (UsesSource((uint8_t)(rop >> 16))) return FALSE;
+    if (UsesSource(RopIndex(rop))) return FALSE;
     return ContextBlit(hdc, x, y, width, height, 0, 0, 0, width, height, rop);
 }
 
@@ -605,7 +607,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void* out) {
     Bitmap* b = GetBitmapObj(bitmap);
     if (!b || !out || bytes <= 0) return 0;
     int stride = b->mono ? ((b->width + 15) / 16) * 2 : ((b->width + 1) / 2) * 2;
-    uint8_t* o = (uint8_t*)out;
+    uint8_t* o = static_cast<uint8_t*>(out);
     LONG done = 0;
     for (int y = 0; y < b->height && done + stride <= bytes; ++y) {
         uint8_t* row = o + done;
@@ -613,7 +615,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void* out) {
         const uint8_t* s = b->Row(y);
         for (int x = 0; x < b->width; ++x) {
             if (b->mono)
-                row[x >> 3] |= (uint8_t)((s[x] ? 1 : 0) << (7 - (x & 7)));
+                row[x >> 3] |= uint8_t((s[x] ? 1 : 0) << (7 - (x & 7)));
             else
                 row[x] = s[x];
         }
@@ -623,7 +625,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG bytes, void* out) {
 }
 
 HBITMAP CreateBitmapFromDIBData(const void* data, DWORD size) {
-    const uint8_t* p = (const uint8_t*)data;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
     if (!p || size < 40) return 0;
     DWORD offBits = 0;
     if (p[0] == 'B' && p[1] == 'M') {
@@ -643,12 +645,12 @@ HBITMAP CreateBitmapFromDIBData(const void* data, DWORD size) {
     DWORD nColors = h.biClrUsed && h.biClrUsed < DWORD(maxColors) ? h.biClrUsed : maxColors;
     if (h.biSize + nColors * 4 > size) return 0;
     memcpy(info.data(), p, h.biSize + nColors * 4);
-    if (!ParseInfo((const BITMAPINFO*)info.data(), &v)) return 0;
+    if (!ParseInfo(reinterpret_cast<const BITMAPINFO*>(info.data()), &v)) return 0;
     DWORD bitsAt = offBits ? offBits : h.biSize + nColors * 4;
-    if (bitsAt > size || (uint64_t)v.pitch * v.height > size - bitsAt) return 0;
+    if (bitsAt > size || uint64_t(v.pitch) * v.height > size - bitsAt) return 0;
     HDC screen = GetDC(0);
-    HBITMAP b = CreateDIBitmap(screen, &h, CBM_INIT, p + bitsAt, (const BITMAPINFO*)info.data(),
-                               DIB_RGB_COLORS);
+    HBITMAP b = CreateDIBitmap(screen, &h, CBM_INIT, p + bitsAt,
+                               reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
     ReleaseDC(0, screen);
     return b;
 }

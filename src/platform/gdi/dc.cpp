@@ -80,8 +80,8 @@ bool Intersect(RECT* out, const RECT& a, const RECT& b) {
 }
 
 RECT Shift(const RECT& r, int dx, int dy) {
-    return RECT{(int16_t)(r.left + dx), (int16_t)(r.top + dy), (int16_t)(r.right + dx),
-                (int16_t)(r.bottom + dy)};
+    return RECT{int16_t(r.left + dx), int16_t(r.top + dy), int16_t(r.right + dx),
+                int16_t(r.bottom + dy)};
 }
 
 void ClipAll(std::vector<RECT>* rects, const RECT& by) {
@@ -98,13 +98,13 @@ void ClipAll(std::vector<RECT>* rects, const RECT& by) {
 void Target::Touch(int l, int t, int r, int b) {
     if (!top || l >= r || t >= b) return;
     if (dirty.left >= dirty.right) {
-        dirty = RECT{(int16_t)l, (int16_t)t, (int16_t)r, (int16_t)b};
+        dirty = RECT{int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
         return;
     }
-    dirty.left = (int16_t)std::min<int>(dirty.left, l);
-    dirty.top = (int16_t)std::min<int>(dirty.top, t);
-    dirty.right = (int16_t)std::max<int>(dirty.right, r);
-    dirty.bottom = (int16_t)std::max<int>(dirty.bottom, b);
+    dirty.left = int16_t(std::min<int>(dirty.left, l));
+    dirty.top = int16_t(std::min<int>(dirty.top, t));
+    dirty.right = int16_t(std::max<int>(dirty.right, r));
+    dirty.bottom = int16_t(std::max<int>(dirty.bottom, b));
 }
 
 void Target::Flush() {
@@ -118,17 +118,17 @@ bool AcquireTarget(DC* dc, Target* out) {
         Bitmap* b = GetBitmapObj(dc->st.bitmap);
         if (!b || b->width <= 0 || b->height <= 0) return false;
         out->row0 = b->Row(0);
-        out->step = b->bottomUp ? -(ptrdiff_t)b->pitch : (ptrdiff_t)b->pitch;
+        out->step = b->bottomUp ? -ptrdiff_t(b->pitch) : ptrdiff_t(b->pitch);
         out->width = b->width;
         out->height = b->height;
-        out->clip.push_back(RECT{0, 0, (int16_t)b->width, (int16_t)b->height});
+        out->clip.push_back(RECT{0, 0, int16_t(b->width), int16_t(b->height)});
         out->space = b->mono ? Space::Mono : b->dib ? Space::Dib : Space::Device;
         out->bitmap = b;
     } else if (dc->kind == DCKind::Window) {
         WindowDrawTarget w;
         if (!GetWindowDrawTarget(dc->hwnd, dc->client, &w) || !w.surface) return false;
         Surface* s = w.surface;
-        if (s->width <= 0 || s->height <= 0 || s->pixels.size() < (size_t)s->pitch * s->height)
+        if (s->width <= 0 || s->height <= 0 || s->pixels.size() < size_t(s->pitch) * s->height)
             return false;
         out->row0 = s->pixels.data();
         out->step = s->pitch;
@@ -139,7 +139,7 @@ bool AcquireTarget(DC* dc, Target* out) {
         out->top = w.top;
         out->surface = s;
         out->clip = w.visible;
-        ClipAll(&out->clip, RECT{0, 0, (int16_t)s->width, (int16_t)s->height});
+        ClipAll(&out->clip, RECT{0, 0, int16_t(s->width), int16_t(s->height)});
         if (dc->hasPaintClip) ClipAll(&out->clip, Shift(dc->paintClip, w.originX, w.originY));
     } else {
         return false; // the screen itself has no pixels of ours
@@ -271,13 +271,13 @@ int SaveDC(HDC hdc) {
     DC* dc = GetDCObj(hdc);
     if (!dc) return 0;
     dc->saved.push_back(dc->st);
-    return (int)dc->saved.size();
+    return int(dc->saved.size());
 }
 
 BOOL RestoreDC(HDC hdc, int saved) {
     DC* dc = GetDCObj(hdc);
     if (!dc) return FALSE;
-    int n = (int)dc->saved.size();
+    int n = int(dc->saved.size());
     int level = saved < 0 ? n + 1 + saved : saved;
     if (level < 1 || level > n) return FALSE;
     DCState st = dc->saved[level - 1];
@@ -368,7 +368,7 @@ int GetBkMode(HDC hdc) {
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
     DC* dc = GetDCObj(hdc);
-    if (!dc) return (COLORREF)-1;
+    if (!dc) return COLORREF(-1);
     COLORREF old = dc->st.bkColor;
     dc->st.bkColor = color;
     return old;
@@ -376,12 +376,12 @@ COLORREF SetBkColor(HDC hdc, COLORREF color) {
 
 COLORREF GetBkColor(HDC hdc) {
     DC* dc = GetDCObj(hdc);
-    return dc ? dc->st.bkColor : (COLORREF)-1;
+    return dc ? dc->st.bkColor : COLORREF(-1);
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
     DC* dc = GetDCObj(hdc);
-    if (!dc) return (COLORREF)-1;
+    if (!dc) return COLORREF(-1);
     COLORREF old = dc->st.textColor;
     dc->st.textColor = color;
     return old;
@@ -389,7 +389,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF color) {
 
 COLORREF GetTextColor(HDC hdc) {
     DC* dc = GetDCObj(hdc);
-    return dc ? dc->st.textColor : (COLORREF)-1;
+    return dc ? dc->st.textColor : COLORREF(-1);
 }
 
 int SetROP2(HDC hdc, int mode) {
@@ -434,7 +434,7 @@ int GetStretchBltMode(HDC hdc) {
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     DC* dc = GetDCObj(hdc);
     if (!dc) return ERROR;
-    RECT r{(int16_t)left, (int16_t)top, (int16_t)right, (int16_t)bottom};
+    RECT r{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
     if (dc->st.hasClip) {
         RECT i;
         if (!Intersect(&i, dc->st.clip, r)) i = RECT{0, 0, 0, 0};

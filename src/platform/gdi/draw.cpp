@@ -13,7 +13,7 @@ uint8_t Rop2(int mode, uint8_t p, uint8_t d) {
     uint8_t r = 0;
     for (int k = 0; k < 4; ++k) {
         if (!(table & (1 << k))) continue;
-        r |= (k & 2 ? p : (uint8_t)~p) & (k & 1 ? d : (uint8_t)~d);
+        r |= (k & 2 ? p : uint8_t(~p)) & (k & 1 ? d : uint8_t(~d));
     }
     return r;
 }
@@ -115,7 +115,7 @@ void PaintRect(Target& t, const RECT& r, const BrushPattern& pat, uint8_t rop) {
         int w = c.right - c.left;
         for (int y = c.top; y < c.bottom; ++y) {
             uint8_t* d = t.At(c.left, y);
-            if (pat.solid && rop == 0xF0) {
+            if (pat.solid && rop == RopIndex(PATCOPY)) {
                 std::fill(d, d + w, pat.color);
                 continue;
             }
@@ -184,7 +184,7 @@ void DrawLine(Target& t, const PenInk& ink, int x0, int y0, int x1, int y1) {
         int l = sx > 0 ? x0 : x1 + 1;
         int r = sx > 0 ? x1 : x0 + 1;
         for (const RECT& c :
-             ClipTo(t, RECT{(int16_t)l, (int16_t)y0, (int16_t)r, (int16_t)(y0 + 1)})) {
+             ClipTo(t, RECT{int16_t(l), int16_t(y0), int16_t(r), int16_t(y0 + 1)})) {
             std::fill(t.At(c.left, y0), t.At(c.right, y0), ink.color);
             t.Touch(c.left, c.top, c.right, c.bottom);
         }
@@ -228,7 +228,7 @@ using namespace platform::gdi;
 DWORD MoveTo(HDC hdc, int x, int y) {
     DC* dc = GetDCObj(hdc);
     if (!dc) return 0;
-    DWORD old = (DWORD)MAKELONG(dc->st.posX, dc->st.posY);
+    DWORD old = DWORD(MAKELONG(dc->st.posX, dc->st.posY));
     dc->st.posX = x;
     dc->st.posY = y;
     return old;
@@ -237,7 +237,7 @@ DWORD MoveTo(HDC hdc, int x, int y) {
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
     DC* dc = GetDCObj(hdc);
     if (!dc) return FALSE;
-    if (previous) *previous = POINT{(int16_t)dc->st.posX, (int16_t)dc->st.posY};
+    if (previous) *previous = POINT{int16_t(dc->st.posX), int16_t(dc->st.posY)};
     dc->st.posX = x;
     dc->st.posY = y;
     return TRUE;
@@ -245,13 +245,13 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
 
 DWORD GetCurrentPosition(HDC hdc) {
     DC* dc = GetDCObj(hdc);
-    return dc ? (DWORD)MAKELONG(dc->st.posX, dc->st.posY) : 0;
+    return dc ? DWORD(MAKELONG(dc->st.posX, dc->st.posY)) : 0;
 }
 
 BOOL GetCurrentPositionEx(HDC hdc, POINT* out) {
     DC* dc = GetDCObj(hdc);
     if (!dc || !out) return FALSE;
-    *out = POINT{(int16_t)dc->st.posX, (int16_t)dc->st.posY};
+    *out = POINT{int16_t(dc->st.posX), int16_t(dc->st.posY)};
     return TRUE;
 }
 
@@ -296,10 +296,9 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     // one short on the right and at the bottom, as on the platform.
     BrushPattern pat;
     if (pat.Make(dc, t, dc->st.brush)) {
-        RECT inner =
-            pen ? RECT{(int16_t)(l + 1), (int16_t)(tp + 1), (int16_t)(r - 1), (int16_t)(b - 1)}
-                : RECT{(int16_t)l, (int16_t)tp, (int16_t)(r - 1), (int16_t)(b - 1)};
-        PaintRect(t, inner, pat, 0xF0);
+        RECT inner = pen ? RECT{int16_t(l + 1), int16_t(tp + 1), int16_t(r - 1), int16_t(b - 1)}
+                         : RECT{int16_t(l), int16_t(tp), int16_t(r - 1), int16_t(b - 1)};
+        PaintRect(t, inner, pat, RopIndex(PATCOPY));
     }
     if (pen && r > l && b > tp) {
         DrawLine(t, ink, l, tp, r - 1, tp);
@@ -319,9 +318,9 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     BrushPattern pat;
     if (!pat.Make(dc, t, brush)) return 0;
     PaintRect(t,
-              RECT{(int16_t)(rect->left + t.originX), (int16_t)(rect->top + t.originY),
-                   (int16_t)(rect->right + t.originX), (int16_t)(rect->bottom + t.originY)},
-              pat, 0xF0);
+              RECT{int16_t(rect->left + t.originX), int16_t(rect->top + t.originY),
+                   int16_t(rect->right + t.originX), int16_t(rect->bottom + t.originY)},
+              pat, RopIndex(PATCOPY));
     t.Flush();
     return 1;
 }
@@ -337,12 +336,12 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     int r = rect->right + t.originX, b = rect->bottom + t.originY;
     if (r > l && b > tp) {
         auto R = [](int a, int b2, int c, int d) {
-            return RECT{(int16_t)a, (int16_t)b2, (int16_t)c, (int16_t)d};
+            return RECT{int16_t(a), int16_t(b2), int16_t(c), int16_t(d)};
         };
-        PaintRect(t, R(l, tp, r, tp + 1), pat, 0xF0);
-        PaintRect(t, R(l, b - 1, r, b), pat, 0xF0);
-        PaintRect(t, R(l, tp + 1, l + 1, b - 1), pat, 0xF0);
-        PaintRect(t, R(r - 1, tp + 1, r, b - 1), pat, 0xF0);
+        PaintRect(t, R(l, tp, r, tp + 1), pat, RopIndex(PATCOPY));
+        PaintRect(t, R(l, b - 1, r, b), pat, RopIndex(PATCOPY));
+        PaintRect(t, R(l, tp + 1, l + 1, b - 1), pat, RopIndex(PATCOPY));
+        PaintRect(t, R(r - 1, tp + 1, r, b - 1), pat, RopIndex(PATCOPY));
     }
     t.Flush();
     return 1;
@@ -357,9 +356,9 @@ void InvertRect(HDC hdc, const RECT* rect) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DC* dc = GetDCObj(hdc);
     Target t;
-    if (!dc || !AcquireTarget(dc, &t)) return (COLORREF)-1;
+    if (!dc || !AcquireTarget(dc, &t)) return COLORREF(-1);
     int tx = x + t.originX, ty = y + t.originY;
-    if (!InClip(t, tx, ty)) return (COLORREF)-1;
+    if (!InClip(t, tx, ty)) return COLORREF(-1);
     uint8_t v = ResolveColor(dc, t, color);
     *t.At(tx, ty) = v;
     t.Touch(tx, ty, tx + 1, ty + 1);
@@ -370,8 +369,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DC* dc = GetDCObj(hdc);
     Target t;
-    if (!dc || !AcquireTarget(dc, &t)) return (COLORREF)-1;
+    if (!dc || !AcquireTarget(dc, &t)) return COLORREF(-1);
     int tx = x + t.originX, ty = y + t.originY;
-    if (!InClip(t, tx, ty)) return (COLORREF)-1;
+    if (!InClip(t, tx, ty)) return COLORREF(-1);
     return ByteToRGB(dc, t, *t.At(tx, ty));
 }

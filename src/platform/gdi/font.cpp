@@ -168,7 +168,7 @@ bool Choose(const LOGFONT& lf, FaceChoice* out) {
     const char* name = Substitute(lf, &out->forceBold, &out->family);
     if (out->forceBold) wantBold = true;
     FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, (const FcChar8*)name);
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
     FcPatternAddInteger(pat, FC_WEIGHT, wantBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, wantItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
@@ -185,7 +185,7 @@ bool Choose(const LOGFONT& lf, FaceChoice* out) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-        out->file = (const char*)file;
+        out->file = reinterpret_cast<const char*>(file);
         out->index = index;
         out->bold = weight >= FC_WEIGHT_DEMIBOLD;
         out->italic = slant != FC_SLANT_ROMAN;
@@ -195,7 +195,7 @@ bool Choose(const LOGFONT& lf, FaceChoice* out) {
 }
 
 int Scale(long units, int ppem, int upem) {
-    return (int)std::lround((double)units * ppem / upem);
+    return int(std::lround(double(units) * ppem / upem));
 }
 
 std::shared_ptr<FontFace> Realize(const LOGFONT& lf) {
@@ -213,14 +213,14 @@ std::shared_ptr<FontFace> Realize(const LOGFONT& lf) {
     long winAsc = face->ascender, winDesc = -face->descender;
     long hheaAsc = face->ascender, hheaDesc = -face->descender, lineGap = 0;
     int avg = 0;
-    if (TT_OS2* os2 = (TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) {
+    if (TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
         if (os2->usWinAscent + os2->usWinDescent > 0) {
             winAsc = os2->usWinAscent;
             winDesc = os2->usWinDescent;
         }
         avg = os2->xAvgCharWidth;
     }
-    if (TT_HoriHeader* hh = (TT_HoriHeader*)FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)) {
+    if (TT_HoriHeader* hh = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
         hheaAsc = hh->Ascender;
         hheaDesc = -hh->Descender;
         lineGap = hh->Line_Gap;
@@ -235,8 +235,8 @@ std::shared_ptr<FontFace> Realize(const LOGFONT& lf) {
         f->ascent = Scale(winAsc, ppem, upem);
         f->descent = Scale(winDesc, ppem, upem);
     } else {
-        ppem = std::max(1, Scale(height, upem, (int)cell));
-        f->ascent = (int)std::lround((double)winAsc * height / cell);
+        ppem = std::max(1, Scale(height, upem, int(cell)));
+        f->ascent = int(std::lround(double(winAsc) * height / cell));
         f->descent = height - f->ascent;
     }
     if (ppem > 2000 || FT_Set_Pixel_Sizes(face, 0, ppem)) return nullptr;
@@ -278,20 +278,20 @@ const Glyph& FontFace::Get(uint8_t c) {
         }
         if (synthItalic) FT_GlyphSlot_Oblique(slot);
     }
-    g.advance = (int)((slot->advance.x + 32) >> 6) + extra;
+    g.advance = int((slot->advance.x + 32) >> 6) + extra;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) return g;
     const FT_Bitmap& bm = slot->bitmap;
-    g.w = (int)bm.width;
-    g.h = (int)bm.rows;
+    g.w = int(bm.width);
+    g.h = int(bm.rows);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
-    g.bits.assign((size_t)g.w * g.h, 0);
+    g.bits.assign(size_t(g.w) * g.h, 0);
     for (int y = 0; y < g.h; ++y) {
-        const uint8_t* row = bm.buffer + (ptrdiff_t)y * bm.pitch;
+        const uint8_t* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
         for (int x = 0; x < g.w; ++x) {
             bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
                                                           : row[x] >= 128;
-            g.bits[(size_t)y * g.w + x] = on;
+            g.bits[size_t(y) * g.w + x] = on;
         }
     }
     return g;
@@ -314,7 +314,7 @@ FontFace* DCFace(DC* dc) {
 int RunWidth(FontFace* f, const char* s, int n) {
     int w = 0;
     for (int i = 0; i < n; ++i)
-        w += f->Get((uint8_t)s[i]).advance;
+        w += f->Get(uint8_t(s[i])).advance;
     return w;
 }
 
@@ -322,7 +322,7 @@ void FillClipped(Target& t, int l, int tp, int r, int b, uint8_t color) {
     BrushPattern pat;
     pat.solid = true;
     pat.color = color;
-    PaintRect(t, RECT{(int16_t)l, (int16_t)tp, (int16_t)r, (int16_t)b}, pat, 0xF0);
+    PaintRect(t, RECT{int16_t(l), int16_t(tp), int16_t(r), int16_t(b)}, pat, RopIndex(PATCOPY));
 }
 
 // Draws a run with its cell's top-left at (x, y) in target coordinates; `marks` lists the
@@ -332,13 +332,13 @@ int DrawRun(Target& t, FontFace* f, const char* s, int n, int x, int y, uint8_t 
     int baseline = y + f->ascent;
     int pen = x;
     for (int i = 0; i < n; ++i) {
-        const Glyph& g = f->Get((uint8_t)s[i]);
+        const Glyph& g = f->Get(uint8_t(s[i]));
         int gx = pen + g.left, gy = baseline - g.top;
         for (const RECT& c : clip) {
             int x0 = std::max<int>(gx, c.left), x1 = std::min<int>(gx + g.w, c.right);
             int y0 = std::max<int>(gy, c.top), y1 = std::min<int>(gy + g.h, c.bottom);
             for (int yy = y0; yy < y1; ++yy) {
-                const uint8_t* src = &g.bits[(size_t)(yy - gy) * g.w];
+                const uint8_t* src = &g.bits[size_t(yy - gy) * g.w];
                 uint8_t* d = t.At(0, yy);
                 for (int xx = x0; xx < x1; ++xx)
                     if (src[xx - gx]) d[xx] = color;
@@ -384,7 +384,7 @@ void StripPrefixes(std::string* s, std::vector<int>* marks) {
                 out += '&';
                 ++i;
             } else if (i + 1 < s->size()) {
-                marks->push_back((int)out.size());
+                marks->push_back(int(out.size()));
             }
             continue;
         }
@@ -394,7 +394,7 @@ void StripPrefixes(std::string* s, std::vector<int>* marks) {
 }
 
 std::vector<Line> LayOut(FontFace* f, const char* text, int count, UINT fmt, int width) {
-    std::string all(text, (size_t)count);
+    std::string all(text, size_t(count));
     std::vector<std::string> paragraphs;
     if (fmt & DT_SINGLELINE) {
         std::string one;
@@ -428,7 +428,7 @@ std::vector<Line> LayOut(FontFace* f, const char* text, int count, UINT fmt, int
                     expanded += c;
                     continue;
                 }
-                int w = RunWidth(f, expanded.c_str(), (int)expanded.size());
+                int w = RunWidth(f, expanded.c_str(), int(expanded.size()));
                 int next = (w / tabWidth + 1) * tabWidth;
                 int space = std::max(1, f->Get(' ').advance);
                 while (w < next) {
@@ -439,7 +439,7 @@ std::vector<Line> LayOut(FontFace* f, const char* text, int count, UINT fmt, int
             whole.text = expanded;
         }
         if (!(fmt & DT_WORDBREAK) || (fmt & DT_SINGLELINE)) {
-            whole.width = RunWidth(f, whole.text.c_str(), (int)whole.text.size());
+            whole.width = RunWidth(f, whole.text.c_str(), int(whole.text.size()));
             lines.push_back(whole);
             continue;
         }
@@ -450,7 +450,7 @@ std::vector<Line> LayOut(FontFace* f, const char* text, int count, UINT fmt, int
             size_t end = start, lastBreak = std::string::npos;
             int w = 0;
             while (end < s.size()) {
-                int cw = f->Get((uint8_t)s[end]).advance;
+                int cw = f->Get(uint8_t(s[end])).advance;
                 if (s[end] == ' ') lastBreak = end;
                 if (w + cw > width && end > start && s[end] != ' ') break;
                 w += cw;
@@ -470,8 +470,8 @@ std::vector<Line> LayOut(FontFace* f, const char* text, int count, UINT fmt, int
                 --visibleEnd;
             l.text = s.substr(start, visibleEnd - start);
             for (int m : whole.marks)
-                if (m >= (int)start && m < (int)visibleEnd) l.marks.push_back(m - (int)start);
-            l.width = RunWidth(f, l.text.c_str(), (int)l.text.size());
+                if (m >= int(start) && m < int(visibleEnd)) l.marks.push_back(m - int(start));
+            l.width = RunWidth(f, l.text.c_str(), int(l.text.size()));
             lines.push_back(l);
             start = cut;
             while (start < s.size() && s[start] == ' ')
@@ -484,14 +484,14 @@ std::vector<Line> LayOut(FontFace* f, const char* text, int count, UINT fmt, int
 
 TEXTMETRIC MetricsOf(FontFace* f) {
     TEXTMETRIC tm{};
-    tm.tmHeight = (int16_t)f->Height();
-    tm.tmAscent = (int16_t)f->ascent;
-    tm.tmDescent = (int16_t)f->descent;
-    tm.tmInternalLeading = (int16_t)f->intLeading;
-    tm.tmExternalLeading = (int16_t)f->extLeading;
-    tm.tmAveCharWidth = (int16_t)f->avgWidth;
-    tm.tmMaxCharWidth = (int16_t)f->maxWidth;
-    tm.tmWeight = (int16_t)f->weight;
+    tm.tmHeight = int16_t(f->Height());
+    tm.tmAscent = int16_t(f->ascent);
+    tm.tmDescent = int16_t(f->descent);
+    tm.tmInternalLeading = int16_t(f->intLeading);
+    tm.tmExternalLeading = int16_t(f->extLeading);
+    tm.tmAveCharWidth = int16_t(f->avgWidth);
+    tm.tmMaxCharWidth = int16_t(f->maxWidth);
+    tm.tmWeight = int16_t(f->weight);
     tm.tmItalic = f->italic;
     tm.tmUnderlined = f->underline;
     tm.tmStruckOut = f->strikeOut;
@@ -500,7 +500,7 @@ TEXTMETRIC MetricsOf(FontFace* f) {
     tm.tmDefaultChar = 31;
     tm.tmBreakChar = 32;
     tm.tmPitchAndFamily =
-        (BYTE)((f->fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | f->family4);
+        BYTE((f->fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | f->family4);
     tm.tmCharSet = ANSI_CHARSET;
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
@@ -522,11 +522,11 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName) {
     LOGFONT lf{};
-    lf.lfHeight = (int16_t)height;
-    lf.lfWidth = (int16_t)width;
-    lf.lfEscapement = (int16_t)escapement;
-    lf.lfOrientation = (int16_t)orientation;
-    lf.lfWeight = (int16_t)weight;
+    lf.lfHeight = int16_t(height);
+    lf.lfWidth = int16_t(width);
+    lf.lfEscapement = int16_t(escapement);
+    lf.lfOrientation = int16_t(orientation);
+    lf.lfWeight = int16_t(weight);
     lf.lfItalic = italic;
     lf.lfUnderline = underline;
     lf.lfStrikeOut = strikeOut;
@@ -566,22 +566,22 @@ int GetTextFace(HDC hdc, int size, LPSTR out) {
     const char* name = font && font->lf.lfFaceName[0] ? font->lf.lfFaceName : f->family.c_str();
     strncpy(out, name, size - 1);
     out[size - 1] = 0;
-    return (int)strlen(out);
+    return int(strlen(out));
 }
 
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* out) {
     DC* dc = GetDCObj(hdc);
     FontFace* f = dc ? DCFace(dc) : nullptr;
     if (!f || !out || !text || count < 0) return FALSE;
-    out->cx = (int16_t)RunWidth(f, text, count);
-    out->cy = (int16_t)f->Height();
+    out->cx = int16_t(RunWidth(f, text, count));
+    out->cy = int16_t(f->Height());
     return TRUE;
 }
 
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
     SIZE s{0, 0};
     if (!GetTextExtentPoint(hdc, text, count, &s)) return 0;
-    return (DWORD)MAKELONG(s.cx, s.cy);
+    return DWORD(MAKELONG(s.cx, s.cy));
 }
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
@@ -596,7 +596,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     }
     int width = 0;
     for (UINT i = 0; i < count; ++i)
-        width += dx ? dx[i] : f->Get((uint8_t)text[i]).advance;
+        width += dx ? dx[i] : f->Get(uint8_t(text[i])).advance;
     UINT h = dc->st.textAlign & TA_CENTER;
     int left = h == TA_CENTER ? x - width / 2 : h == TA_RIGHT ? x - width : x;
     UINT v = dc->st.textAlign & TA_BASELINE;
@@ -606,8 +606,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     if (!AcquireTarget(dc, &t)) return TRUE;
     RECT tr{};
     if (rect)
-        tr = RECT{(int16_t)(rect->left + t.originX), (int16_t)(rect->top + t.originY),
-                  (int16_t)(rect->right + t.originX), (int16_t)(rect->bottom + t.originY)};
+        tr = RECT{int16_t(rect->left + t.originX), int16_t(rect->top + t.originY),
+                  int16_t(rect->right + t.originX), int16_t(rect->bottom + t.originY)};
     if (rect && (options & ETO_OPAQUE))
         FillClipped(t, tr.left, tr.top, tr.right, tr.bottom, ResolveColor(dc, t, dc->st.bkColor));
     int tx = left + t.originX, ty = top + t.originY;
@@ -626,7 +626,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
             pen += dx[i];
         }
     } else {
-        DrawRun(t, f, text, (int)count, tx, ty, color, nullptr, clip);
+        DrawRun(t, f, text, int(count), tx, ty, color, nullptr, clip);
     }
     t.Flush();
     return TRUE;
@@ -634,25 +634,25 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
     if (count < 0) return FALSE;
-    return ExtTextOut(hdc, x, y, 0, nullptr, text, (UINT)count, nullptr);
+    return ExtTextOut(hdc, x, y, 0, nullptr, text, UINT(count), nullptr);
 }
 
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     DC* dc = GetDCObj(hdc);
     FontFace* f = dc ? DCFace(dc) : nullptr;
     if (!f || !text || !rect) return 0;
-    if (count < 0) count = (int)strlen(text);
+    if (count < 0) count = int(strlen(text));
     int rw = rect->right - rect->left;
     std::vector<Line> lines = LayOut(f, text, count, format, rw);
     int lineH = f->Height() + (format & DT_EXTERNALLEADING ? f->extLeading : 0);
-    int total = lineH * (int)lines.size();
+    int total = lineH * int(lines.size());
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const Line& l : lines)
             widest = std::max(widest, l.width);
         if (format & DT_SINGLELINE) total = f->Height();
-        rect->right = (int16_t)(rect->left + widest);
-        rect->bottom = (int16_t)(rect->top + total);
+        rect->right = int16_t(rect->left + widest);
+        rect->bottom = int16_t(rect->top + total);
         return total;
     }
     int y = rect->top;
@@ -667,8 +667,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     if (cp) y = dc->st.posY;
     Target t;
     if (!AcquireTarget(dc, &t)) return total;
-    RECT tr{(int16_t)(rect->left + t.originX), (int16_t)(rect->top + t.originY),
-            (int16_t)(rect->right + t.originX), (int16_t)(rect->bottom + t.originY)};
+    RECT tr{int16_t(rect->left + t.originX), int16_t(rect->top + t.originY),
+            int16_t(rect->right + t.originX), int16_t(rect->bottom + t.originY)};
     std::vector<RECT> clip = ClipList(t, format & DT_NOCLIP ? nullptr : &tr);
     uint8_t color = ResolveColor(dc, t, dc->st.textColor);
     uint8_t bk = ResolveColor(dc, t, dc->st.bkColor);
@@ -686,7 +686,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
             FillClipped(sub, tx, ty, tx + l.width, ty + f->Height(), bk);
             t.dirty = sub.dirty;
         }
-        DrawRun(t, f, l.text.c_str(), (int)l.text.size(), tx, ty, color, &l.marks, clip);
+        DrawRun(t, f, l.text.c_str(), int(l.text.size()), tx, ty, color, &l.marks, clip);
         endX = x + l.width;
         y += lineH;
     }
@@ -744,7 +744,7 @@ int AddFontResource(LPCSTR file) {
     for (long i = 0; i < n && i < 64; ++i) {
         if (FT_New_Face(lib, host.c_str(), i, &face)) continue;
         if (face->family_name && FT_IS_SCALABLE(face)) {
-            fs.added.push_back(Registered{file, host, (int)i, face->family_name,
+            fs.added.push_back(Registered{file, host, int(i), face->family_name,
                                           (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
                                           (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0, 1});
             ++added;
@@ -793,13 +793,13 @@ int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
         if (seen) continue;
         if (family && strcasecmp(family, r.family.c_str()) != 0) continue;
         list.push_back(Candidate{r.family, VARIABLE_PITCH | FF_DONTCARE,
-                                 r.bold ? FW_BOLD : FW_NORMAL, (BYTE)r.italic});
+                                 r.bold ? FW_BOLD : FW_NORMAL, BYTE(r.italic)});
     }
     int result = 0;
     for (const Candidate& c : list) {
         LOGFONT lf{};
         lf.lfHeight = 16;
-        lf.lfWeight = (int16_t)c.weight;
+        lf.lfWeight = int16_t(c.weight);
         lf.lfItalic = c.italic;
         lf.lfCharSet = ANSI_CHARSET;
         lf.lfOutPrecision = OUT_TT_PRECIS;

@@ -188,6 +188,12 @@ void ResetFonts();
 // ---- icons (icon.cpp) ---------------------------------------------------------------------------
 void ResetIcons();
 
+// The third byte of a raster-operation code is its truth table over pattern, source and
+// destination bits, as Rop3 evaluates it; the blitters need that byte alone.
+constexpr uint8_t RopIndex(DWORD code) {
+    return uint8_t(code >> 16);
+}
+
 // Raster operation of three operands on bytes (patterns, sources, destinations).
 inline uint8_t Rop3(uint8_t rop, uint8_t p, uint8_t s, uint8_t d) {
     uint8_t r = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -27,7 +28,7 @@ Icons& IconTable() {
 }
 
 uint32_t Rgba(int r, int g, int b, int a) {
-    return (uint32_t)r | ((uint32_t)g << 8) | ((uint32_t)b << 16) | ((uint32_t)a << 24);
+    return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
 }
 
 bool DecodePng(const uint8_t* p, size_t n, IconObj* icon) {
@@ -40,13 +41,13 @@ bool DecodePng(const uint8_t* p, size_t n, IconObj* icon) {
         return false;
     }
     img.format = PNG_FORMAT_RGBA;
-    std::vector<uint32_t> px((size_t)img.width * img.height);
+    std::vector<uint32_t> px(size_t(img.width) * img.height);
     if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
         png_image_free(&img);
         return false;
     }
-    icon->image.width = (int)img.width;
-    icon->image.height = (int)img.height;
+    icon->image.width = int(img.width);
+    icon->image.height = int(img.height);
     icon->image.rgba = std::move(px);
     icon->invert.assign(icon->image.rgba.size(), 0);
     return true;
@@ -56,7 +57,7 @@ bool DecodePng(const uint8_t* p, size_t n, IconObj* icon) {
 bool DecodeDib(const uint8_t* p, size_t n, IconObj* icon) {
     if (n < 40) return false;
     uint32_t hsize = ReadPCLong(p);
-    int32_t w = (int32_t)ReadPCLong(p + 4), h2 = (int32_t)ReadPCLong(p + 8);
+    int32_t w = int32_t(ReadPCLong(p + 4)), h2 = int32_t(ReadPCLong(p + 8));
     int bpp = ReadPCInt(p + 14);
     uint32_t compression = ReadPCLong(p + 16), used = ReadPCLong(p + 32);
     if (hsize < 40 || hsize > n || w <= 0 || w > 256 || h2 <= 0 || h2 > 512 || compression != 0)
@@ -64,16 +65,16 @@ bool DecodeDib(const uint8_t* p, size_t n, IconObj* icon) {
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
     int h = h2 / 2;
     if (h <= 0) return false;
-    int nColors = bpp <= 8 ? (used && used < (1u << bpp) ? (int)used : 1 << bpp) : 0;
-    size_t colorsAt = hsize, xorAt = colorsAt + (size_t)nColors * 4;
-    size_t xorPitch = (size_t)((w * bpp + 31) / 32) * 4, andPitch = (size_t)((w + 31) / 32) * 4;
+    int nColors = bpp <= 8 ? (used && used < (1u << bpp) ? int(used) : 1 << bpp) : 0;
+    size_t colorsAt = hsize, xorAt = colorsAt + size_t(nColors) * 4;
+    size_t xorPitch = size_t((w * bpp + 31) / 32) * 4, andPitch = size_t((w + 31) / 32) * 4;
     size_t andAt = xorAt + xorPitch * h;
     if (xorAt > n || andAt > n) return false;
     bool haveMask = andAt + andPitch * h <= n;
     icon->image.width = w;
     icon->image.height = h;
-    icon->image.rgba.assign((size_t)w * h, 0);
-    icon->invert.assign((size_t)w * h, 0);
+    icon->image.rgba.assign(size_t(w) * h, 0);
+    icon->invert.assign(size_t(w) * h, 0);
     for (int y = 0; y < h; ++y) {
         const uint8_t* xr = p + xorAt + xorPitch * (h - 1 - y);
         const uint8_t* ar = haveMask ? p + andAt + andPitch * (h - 1 - y) : nullptr;
@@ -92,7 +93,7 @@ bool DecodeDib(const uint8_t* p, size_t n, IconObj* icon) {
                 if (bpp == 32) a = q[3];
             }
             bool andBit = ar && ((ar[x >> 3] >> (7 - (x & 7))) & 1);
-            size_t k = (size_t)y * w + x;
+            size_t k = size_t(y) * w + x;
             if (andBit) {
                 // Transparent; a set colour there inverts the screen.
                 if (r | g | b) icon->invert[k] = 1;
@@ -106,10 +107,10 @@ bool DecodeDib(const uint8_t* p, size_t n, IconObj* icon) {
 }
 
 HICON FromFile(const void* data, DWORD size, bool cursor) {
-    const uint8_t* p = (const uint8_t*)data;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
     if (!p || size < 6 || ReadPCInt(p) != 0 || ReadPCInt(p + 2) != (cursor ? 2 : 1)) return 0;
     int count = ReadPCInt(p + 4);
-    if (count <= 0 || 6 + (size_t)count * 16 > size) return 0;
+    if (count <= 0 || 6 + size_t(count) * 16 > size) return 0;
     int best = -1, bestScore = 1 << 30;
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = p + 6 + i * 16;
@@ -143,13 +144,13 @@ HICON FromFile(const void* data, DWORD size, bool cursor) {
 HICON FromArt(const char* const* rows, int h, int hotX, int hotY, bool cursor) {
     auto icon = std::make_unique<IconObj>();
     icon->cursor = cursor;
-    int w = (int)strlen(rows[0]);
+    int w = int(strlen(rows[0]));
     icon->image.width = w;
     icon->image.height = h;
     icon->image.hotX = hotX;
     icon->image.hotY = hotY;
-    icon->image.rgba.assign((size_t)w * h, 0);
-    icon->invert.assign((size_t)w * h, 0);
+    icon->image.rgba.assign(size_t(w) * h, 0);
+    icon->invert.assign(size_t(w) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w && rows[y][x]; ++x) {
             uint32_t c = 0;
@@ -178,7 +179,7 @@ HICON FromArt(const char* const* rows, int h, int hotX, int hotY, bool cursor) {
             default:
                 break;
             }
-            icon->image.rgba[(size_t)y * w + x] = c;
+            icon->image.rgba[size_t(y) * w + x] = c;
         }
     icon->stock = true;
     return AddObject(std::move(icon));
@@ -280,12 +281,12 @@ const char* const kAsterisk[] = {
 
 HICON Stock(bool cursor, uint16_t id) {
     Icons& ic = IconTable();
-    uint32_t key = ((uint32_t)cursor << 16) | id;
+    uint32_t key = (uint32_t(cursor) << 16) | id;
     auto it = ic.stock.find(key);
     if (it != ic.stock.end() && Lookup(it->second)) return it->second;
     EnsureStock();
     HICON h = 0;
-#define ART(a, hx, hy) FromArt(a, (int)(sizeof a / sizeof a[0]), hx, hy, cursor)
+#define ART(a, hx, hy) FromArt(a, int(std::size(a)), hx, hy, cursor)
     if (cursor) {
         switch (id) {
         case 32512:
@@ -384,12 +385,14 @@ bool GetIconImage(HICON icon, CursorImage* out) {
 } // namespace platform
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    if (!instance) return IS_INTRESOURCE(name) ? Stock(false, (uint16_t)(uintptr_t)name) : 0;
+    if (!instance)
+        return IS_INTRESOURCE(name) ? Stock(false, uint16_t(reinterpret_cast<uintptr_t>(name))) : 0;
     return FromResource(instance, name, false);
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-    if (!instance) return IS_INTRESOURCE(name) ? Stock(true, (uint16_t)(uintptr_t)name) : 0;
+    if (!instance)
+        return IS_INTRESOURCE(name) ? Stock(true, uint16_t(reinterpret_cast<uintptr_t>(name))) : 0;
     return FromResource(instance, name, true);
 }
 
@@ -409,10 +412,10 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE xorBitsPixe
     auto icon = std::make_unique<IconObj>();
     icon->image.width = width;
     icon->image.height = height;
-    icon->image.rgba.assign((size_t)width * height, 0);
-    icon->invert.assign((size_t)width * height, 0);
-    const uint8_t* a = (const uint8_t*)andBits;
-    const uint8_t* x = (const uint8_t*)xorBits;
+    icon->image.rgba.assign(size_t(width) * height, 0);
+    icon->invert.assign(size_t(width) * height, 0);
+    const uint8_t* a = static_cast<const uint8_t*>(andBits);
+    const uint8_t* x = static_cast<const uint8_t*>(xorBits);
     int andStride = ((width + 15) / 16) * 2;
     int xorStride = xorBitsPixel == 1 ? andStride : ((width + 1) / 2) * 2;
     const HardwarePalette& hw = GetHardwarePalette();
@@ -421,7 +424,7 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE xorBitsPixe
             bool andBit = (a[y * andStride + (i >> 3)] >> (7 - (i & 7))) & 1;
             int v = xorBitsPixel == 1 ? ((x[y * xorStride + (i >> 3)] >> (7 - (i & 7))) & 1) * 255
                                       : x[y * xorStride + i];
-            size_t k = (size_t)y * width + i;
+            size_t k = size_t(y) * width + i;
             if (andBit) {
                 icon->invert[k] = v != 0;
                 continue;
@@ -456,7 +459,7 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
         auto it = cache.find(rgba);
         if (it != cache.end()) return it->second;
         uint8_t b;
-        RGBQUAD q{(BYTE)(rgba >> 16), (BYTE)(rgba >> 8), (BYTE)rgba, 0};
+        RGBQUAD q{BYTE(rgba >> 16), BYTE(rgba >> 8), BYTE(rgba), 0};
         if (t.space == Space::Device)
             DibColorsToDevice(dc, t, &q, 1, &b);
         else
@@ -465,17 +468,17 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
         return b;
     };
     int ox = x + t.originX, oy = y + t.originY;
-    RECT area{(int16_t)ox, (int16_t)oy, (int16_t)(ox + im.width), (int16_t)(oy + im.height)};
+    RECT area{int16_t(ox), int16_t(oy), int16_t(ox + im.width), int16_t(oy + im.height)};
     for (const RECT& c : ClipTo(t, area)) {
         for (int yy = c.top; yy < c.bottom; ++yy)
             for (int xx = c.left; xx < c.right; ++xx) {
-                size_t k = (size_t)(yy - oy) * im.width + (xx - ox);
+                size_t k = size_t(yy - oy) * im.width + (xx - ox);
                 uint8_t* d = t.At(xx, yy);
                 uint32_t px = im.rgba[k];
                 if ((px >> 24) >= 128)
                     *d = resolve(px);
                 else if (ic->invert[k])
-                    *d = (uint8_t) ~*d;
+                    *d = uint8_t(~*d);
             }
         t.Touch(c.left, c.top, c.right, c.bottom);
     }

@@ -39,8 +39,8 @@ HGDIOBJ MakeStockBrush(int style, COLORREF color) {
 
 HGDIOBJ MakeStockFont(const char* face, int height, int weight, BYTE pitchFamily) {
     auto f = std::make_unique<Font>();
-    f->lf.lfHeight = (int16_t)height;
-    f->lf.lfWeight = (int16_t)weight;
+    f->lf.lfHeight = int16_t(height);
+    f->lf.lfWeight = int16_t(weight);
     f->lf.lfPitchAndFamily = pitchFamily;
     strncpy(f->lf.lfFaceName, face, LF_FACESIZE - 1);
     f->stock = true;
@@ -50,7 +50,7 @@ HGDIOBJ MakeStockFont(const char* face, int height, int weight, BYTE pitchFamily
 // Deleting an object that a context still holds would leave the context pointing at nothing;
 // the context takes its default instead.
 void DropFromContexts(HDC h, DC* dc, void* ctx) {
-    HGDIOBJ obj = (HGDIOBJ)(uintptr_t)ctx;
+    HGDIOBJ obj = HGDIOBJ(reinterpret_cast<uintptr_t>(ctx));
     auto fix = [&](DCState& s) {
         if (s.pen == obj) s.pen = StockHandle(BLACK_PEN);
         if (s.brush == obj) s.brush = StockHandle(WHITE_BRUSH);
@@ -78,7 +78,7 @@ HGDIOBJ AddObject(std::unique_ptr<Object> obj) {
         if (h >= t.slots.size()) t.slots.resize(h + 1);
         if (!t.slots[h]) {
             t.slots[h] = std::move(obj);
-            return (HGDIOBJ)h;
+            return HGDIOBJ(h);
         }
     }
     return 0;
@@ -98,7 +98,7 @@ void ForEachDC(void (*fn)(HDC, DC*, void*), void* ctx) {
     Table& t = ObjectTable();
     for (size_t h = 1; h < t.slots.size(); ++h) {
         Object* o = t.slots[h].get();
-        if (o && o->type == ObjType::DC) fn((HDC)h, static_cast<DC*>(o), ctx);
+        if (o && o->type == ObjType::DC) fn(HDC(h), static_cast<DC*>(o), ctx);
     }
 }
 
@@ -126,7 +126,7 @@ void EnsureStock() {
     for (int i = 0; i < 20; ++i) {
         const BYTE* c = kStaticColors[i];
         pal->entries.push_back({c[0], c[1], c[2], 0});
-        pal->map.push_back((uint8_t)(i < 10 ? i : 236 + i));
+        pal->map.push_back(uint8_t(i < 10 ? i : 236 + i));
     }
     pal->prevMap = pal->map;
     pal->realized = true;
@@ -152,7 +152,7 @@ std::unique_ptr<Bitmap> NewBitmap(int width, int height, bool mono) {
     b->height = height;
     b->mono = mono;
     b->pitch = (width + 3) & ~3;
-    b->bits.assign((size_t)b->pitch * height, 0);
+    b->bits.assign(size_t(b->pitch) * height, 0);
     return b;
 }
 
@@ -217,7 +217,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
         // A context's own default bitmap goes with the context.
         if (DC* dc = GetDCObj(b->selectedIn); dc && dc->defaultBitmap == obj) return FALSE;
     }
-    ForEachDC(DropFromContexts, (void*)(uintptr_t)obj);
+    ForEachDC(DropFromContexts, reinterpret_cast<void*>(uintptr_t(obj)));
     if (o->type == ObjType::Palette) PaletteDeleted(obj);
     RemoveObject(obj);
     return TRUE;
@@ -235,29 +235,29 @@ int GetObject(HGDIOBJ obj, int size, void* out) {
     switch (o->type) {
     case ObjType::Pen: {
         Pen* p = static_cast<Pen*>(o);
-        LOGPEN lp{(UINT)p->style, {(int16_t)p->width, 0}, p->color};
+        LOGPEN lp{UINT(p->style), {int16_t(p->width), 0}, p->color};
         return give(&lp, sizeof lp);
     }
     case ObjType::Brush: {
         Brush* b = static_cast<Brush*>(o);
-        LOGBRUSH lb{(UINT)b->style, b->color, (LONG_PTR)b->patternSource};
+        LOGBRUSH lb{UINT(b->style), b->color, LONG_PTR(b->patternSource)};
         return give(&lb, sizeof lb);
     }
     case ObjType::Font:
         return give(&static_cast<Font*>(o)->lf, sizeof(LOGFONT));
     case ObjType::Palette: {
-        WORD n = (WORD) static_cast<Palette*>(o)->entries.size();
+        WORD n = WORD(static_cast<Palette*>(o)->entries.size());
         return give(&n, sizeof n);
     }
     case ObjType::Bitmap: {
         Bitmap* b = static_cast<Bitmap*>(o);
         BITMAP bm{};
-        bm.bmWidth = (int16_t)b->width;
-        bm.bmHeight = (int16_t)b->height;
+        bm.bmWidth = int16_t(b->width);
+        bm.bmHeight = int16_t(b->height);
         // Device bitmaps give their bits in rows of whole words (GetBitmapBits); a bitmap of the
         // off-screen service shows its own rows, which bmBits points at.
         int words = b->mono ? (b->width + 15) / 16 : (b->width + 1) / 2;
-        bm.bmWidthBytes = (int16_t)(b->dib ? b->pitch : words * 2);
+        bm.bmWidthBytes = int16_t(b->dib ? b->pitch : words * 2);
         bm.bmPlanes = 1;
         bm.bmBitsPixel = b->mono ? 1 : 8;
         bm.bmBits = b->dib ? b->bits.data() : nullptr;
@@ -313,7 +313,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HPEN CreatePenIndirect(const LOGPEN* lp) {
-    return lp ? CreatePen((int)lp->lopnStyle, lp->lopnWidth.x, lp->lopnColor) : 0;
+    return lp ? CreatePen(int(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor) : 0;
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
@@ -332,9 +332,9 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     b->patW = src->width < 8 ? src->width : 8;
     b->patH = src->height < 8 ? src->height : 8;
     b->patMono = src->mono;
-    b->pattern.resize((size_t)b->patW * b->patH);
+    b->pattern.resize(size_t(b->patW) * b->patH);
     for (int y = 0; y < b->patH; ++y)
-        memcpy(&b->pattern[(size_t)y * b->patW], src->Row(y), b->patW);
+        memcpy(&b->pattern[size_t(y) * b->patW], src->Row(y), b->patW);
     return AddObject(std::move(b));
 }
 
@@ -349,7 +349,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
         return AddObject(std::move(b));
     }
     case BS_PATTERN:
-        return CreatePatternBrush((HBITMAP)lb->lbHatch);
+        return CreatePatternBrush(HBITMAP(lb->lbHatch));
     default:
         return 0;
     }

@@ -96,7 +96,7 @@ int NearestEntry(const Palette* p, int r, int g, int b) {
         int d = Dist(r, g, b, c);
         if (d < bestD) {
             bestD = d;
-            best = (int)i;
+            best = int(i);
             if (!d) break;
         }
     }
@@ -126,8 +126,8 @@ UINT SetOwnSlots(const Target& t, const PALETTEENTRY* entries, size_t count) {
     UINT changed = 0;
     bool hwChanged = false, ownChanged = false;
     for (size_t i = 0; i < count && i < 256; ++i) {
-        bool hw = SetSlot((int)i, entries[i], GetHardwarePalette());
-        bool mine = own && SetSlot((int)i, entries[i], *own);
+        bool hw = SetSlot(int(i), entries[i], GetHardwarePalette());
+        bool mine = own && SetSlot(int(i), entries[i], *own);
         hwChanged |= hw;
         ownChanged |= mine;
         if (own ? mine : hw) ++changed;
@@ -158,8 +158,8 @@ const std::vector<uint8_t>& MapOf(Palette* p) {
         p->map.resize(p->entries.size());
         for (size_t i = 0; i < p->entries.size(); ++i) {
             const PALETTEENTRY& e = p->entries[i];
-            p->map[i] = (uint8_t)NearestSlot(e.peRed, e.peGreen, e.peBlue,
-                                             [&](int k) { return !s.reserved[k]; });
+            p->map[i] = uint8_t(
+                NearestSlot(e.peRed, e.peGreen, e.peBlue, [&](int k) { return !s.reserved[k]; }));
         }
         p->lazyVersion = v;
         p->mapVersion = NextSerial();
@@ -205,7 +205,7 @@ bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
     for (size_t i = 0; i < p->entries.size(); ++i) {
         const PALETTEENTRY& e = p->entries[i];
         if (e.peFlags & PC_EXPLICIT) {
-            newMap[i] = (uint8_t)(e.peRed | (e.peGreen << 8));
+            newMap[i] = uint8_t(e.peRed | (e.peGreen << 8));
             continue;
         }
         bool own = e.peFlags & (PC_NOCOLLAPSE | PC_RESERVED);
@@ -217,13 +217,13 @@ bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
                 return s.owner[k] && !s.reserved[k] && hw.rgb[k][0] == e.peRed &&
                        hw.rgb[k][1] == e.peGreen && hw.rgb[k][2] == e.peBlue;
             };
-            if (i < 256 && holds((int)i)) slot = (int)i;
+            if (i < 256 && holds(int(i))) slot = int(i);
             for (int pass = 0; pass < 2 && slot < 0; ++pass)
                 for (int k = 0; k < 256 && slot < 0; ++k)
                     if ((s.owner[k] == kStatic) == (pass == 0) && holds(k)) slot = k;
         }
         if (slot < 0) {
-            slot = FreeSlot((int)i);
+            slot = FreeSlot(int(i));
             if (slot >= 0) {
                 s.owner[slot] = h;
                 s.reserved[slot] = e.peFlags & PC_RESERVED;
@@ -233,7 +233,7 @@ bool Realize(HPALETTE h, Palette* p, bool foreground, UINT* changedEntries) {
         if (slot < 0)
             slot = NearestSlot(e.peRed, e.peGreen, e.peBlue,
                                [&](int k) { return s.owner[k] && !s.reserved[k]; });
-        newMap[i] = (uint8_t)slot;
+        newMap[i] = uint8_t(slot);
     }
     UINT changed = 0;
     for (size_t i = 0; i < newMap.size(); ++i)
@@ -380,11 +380,11 @@ uint8_t ResolveColor(DC* dc, const Target& t, COLORREF color) {
         return lum >= 12750 ? 0xFF : 0x00;
     }
     case Space::Dib:
-        return (uint8_t)NearestIndex(t.bitmap->colors, 256, PlainRGB(dc, color));
+        return uint8_t(NearestIndex(t.bitmap->colors, 256, PlainRGB(dc, color)));
     case Space::Device:
         break;
     }
-    if (!GdiPaletteDevice()) return (uint8_t)NearestAny(PlainRGB(dc, color), TableOf(t));
+    if (!GdiPaletteDevice()) return uint8_t(NearestAny(PlainRGB(dc, color), TableOf(t)));
     Palette* p = SelectedPalette(dc);
     const std::vector<uint8_t>& map = MapOf(p);
     if ((color >> 24) == 1) {
@@ -395,7 +395,7 @@ uint8_t ResolveColor(DC* dc, const Target& t, COLORREF color) {
         int i = NearestEntry(p, GetRValue(color), GetGValue(color), GetBValue(color));
         return map.empty() ? 0 : map[i];
     }
-    return (uint8_t)NearestStatic(color);
+    return uint8_t(NearestStatic(color));
 }
 
 COLORREF ByteToRGB(DC*, const Target& t, uint8_t v) {
@@ -417,8 +417,8 @@ void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count
     if (!GdiPaletteDevice() && (!t.surface || count < 256)) {
         const HardwarePalette& table = TableOf(t);
         for (int i = 0; i < count; ++i)
-            out[i] = (uint8_t)NearestAny(
-                RGB(colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue), table);
+            out[i] = uint8_t(
+                NearestAny(RGB(colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue), table));
         return;
     }
     if (!GdiPaletteDevice()) {
@@ -427,9 +427,9 @@ void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count
         PALETTEENTRY entries[256];
         for (int i = 0; i < count; ++i) {
             entries[i] = PALETTEENTRY{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
-            out[i] = (uint8_t)i;
+            out[i] = uint8_t(i);
         }
-        SetOwnSlots(t, entries, (size_t)count);
+        SetOwnSlots(t, entries, size_t(count));
         return;
     }
     Palette* p = SelectedPalette(dc);
@@ -450,13 +450,13 @@ void DibColorsToDevice(DC* dc, const Target& t, const RGBQUAD* colors, int count
         const RGBQUAD& q = colors[i];
         COLORREF c = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
         if (deflt) {
-            out[i] = (uint8_t)NearestStatic(c);
+            out[i] = uint8_t(NearestStatic(c));
             continue;
         }
         // The same index first, so that an identity palette stays a straight copy even where
         // two entries share a colour.
         int li;
-        if (identity || ((size_t)i < p->entries.size() && sameColor(i)))
+        if (identity || (size_t(i) < p->entries.size() && sameColor(i)))
             li = i;
         else
             li = NearestEntry(p, q.rgbRed, q.rgbGreen, q.rgbBlue);
@@ -494,7 +494,7 @@ bool BuildTranslation(DC* src, const Target& st, DC* dst, const Target& dt, uint
             for (int i = 0; i < 256; ++i) {
                 const uint8_t* c = from.rgb[i];
                 bool same = !memcmp(c, to.rgb[i], 3);
-                last.xlat[i] = same ? (uint8_t)i : (uint8_t)NearestAny(RGB(c[0], c[1], c[2]), to);
+                last.xlat[i] = same ? uint8_t(i) : uint8_t(NearestAny(RGB(c[0], c[1], c[2]), to));
                 last.identity &= last.xlat[i] == i;
             }
             last.from = from.version;
@@ -536,13 +536,13 @@ bool BuildTranslation(DC* src, const Target& st, DC* dst, const Target& dt, uint
         // Into a DIB: each source colour takes the nearest entry of its colour table.
         const RGBQUAD* table = dt.bitmap->colors;
         for (int i = 0; i < 256; ++i) {
-            COLORREF c = ByteToRGB(src, st, (uint8_t)i);
+            COLORREF c = ByteToRGB(src, st, uint8_t(i));
             const RGBQUAD& same = table[i];
             if (same.rgbRed == GetRValue(c) && same.rgbGreen == GetGValue(c) &&
                 same.rgbBlue == GetBValue(c))
-                xlat[i] = (uint8_t)i;
+                xlat[i] = uint8_t(i);
             else
-                xlat[i] = (uint8_t)NearestIndex(table, 256, c);
+                xlat[i] = uint8_t(NearestIndex(table, 256, c));
         }
     }
     for (int i = 0; i < 256; ++i)
@@ -567,7 +567,7 @@ HPALETTE CreatePalette(const LOGPALETTE* lp) {
 UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* entries) {
     Palette* p = GetPaletteObj(pal);
     if (!p || p->stock || !entries || start >= p->entries.size()) return 0;
-    UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
+    UINT n = std::min<UINT>(count, UINT(p->entries.size()) - start);
     std::copy(entries, entries + n, p->entries.begin() + start);
     // The new colours show after the palette is realised again.
     if (!p->realized) p->lazyVersion = 0;
@@ -578,9 +578,9 @@ UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY*
 UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) {
     Palette* p = GetPaletteObj(pal);
     if (!p) return 0;
-    if (!out) return (UINT)p->entries.size();
+    if (!out) return UINT(p->entries.size());
     if (start >= p->entries.size()) return 0;
-    UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
+    UINT n = std::min<UINT>(count, UINT(p->entries.size()) - start);
     std::copy(p->entries.begin() + start, p->entries.begin() + start + n, out);
     return n;
 }
@@ -597,8 +597,8 @@ BOOL ResizePalette(HPALETTE pal, UINT entries) {
 
 UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
     Palette* p = GetPaletteObj(pal);
-    if (!p) return (UINT)-1;
-    return (UINT)NearestEntry(p, GetRValue(color), GetGValue(color), GetBValue(color));
+    if (!p) return UINT(-1);
+    return UINT(NearestEntry(p, GetRValue(color), GetGValue(color), GetBValue(color)));
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground) {
@@ -624,7 +624,7 @@ UINT RealizePalette(HDC hdc) {
         UINT n = SetOwnSlots(t, p->entries.data(), p->entries.size());
         p->map.resize(p->entries.size());
         for (size_t i = 0; i < p->map.size(); ++i)
-            p->map[i] = (uint8_t)i;
+            p->map[i] = uint8_t(i);
         p->prevMap = p->map;
         p->realized = true;
         return n;
@@ -641,7 +641,7 @@ UINT RealizePalette(HDC hdc) {
 BOOL AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* entries) {
     Palette* p = GetPaletteObj(pal);
     if (!p || p->stock || !entries || start >= p->entries.size()) return FALSE;
-    UINT n = std::min<UINT>(count, (UINT)p->entries.size() - start);
+    UINT n = std::min<UINT>(count, UINT(p->entries.size()) - start);
     SystemPalette& s = SystemPaletteState();
     // Entries tagged for animation after the foreground palette was realised get their reserved
     // slots now; otherwise the animation would not show until something realised it again.
@@ -712,7 +712,7 @@ UINT GetSystemPaletteUse(HDC hdc) {
 
 COLORREF GetNearestColor(HDC hdc, COLORREF color) {
     DC* dc = GetDCObj(hdc);
-    if (!dc) return (COLORREF)-1;
+    if (!dc) return COLORREF(-1);
     Target t;
     if (!AcquireTarget(dc, &t)) t.space = SpaceOf(dc);
     if (t.space == Space::Dib && !t.bitmap) t.space = Space::Device;
@@ -726,7 +726,7 @@ int UpdateColors(HDC hdc) {
     if (p->stock || !p->realized || p->prevMap.size() != p->map.size()) return 0;
     uint8_t xlat[256];
     for (int i = 0; i < 256; ++i)
-        xlat[i] = (uint8_t)i;
+        xlat[i] = uint8_t(i);
     bool any = false;
     for (size_t i = 0; i < p->map.size(); ++i)
         if (p->prevMap[i] != p->map[i] && !IsStaticSlot(p->prevMap[i])) {

@@ -86,7 +86,7 @@ ArtSet loadSet(bool generated) {
                            "bmp303.bmp", "bmp304.bmp",  "bmp305.bmp", "bmp306.bmp"};
     if (generated) {
         std::string error;
-        for (ArtFile& f : generateAll(error))
+        for (ArtFile& f : GenerateAll(error))
             s.files[f.name] = f.data;
     } else {
         for (const char* n : names)
@@ -192,7 +192,7 @@ TEST_P(Art, OnlyTheWipingPieceUsesTheColumnGrey) {
             grey += p == kColumnGrey;
         EXPECT_EQ(grey, 0) << id;
     }
-    SheetRect wipe = spriteRect(kSpriteRuns[5], 0);
+    SheetRect wipe = SpriteRect(kSpriteRuns[5], 0);
     const Gif& s = pic(373);
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
@@ -211,7 +211,7 @@ TEST_P(Art, SpritePlacesLieInsideTheirSheetsApart) {
     std::vector<Placed> all;
     for (const SpriteRun& run : kSpriteRuns)
         for (int i = 0; i < run.count; ++i)
-            all.push_back({run.name, i, run.picture, spriteRect(run, i)});
+            all.push_back({run.name, i, run.picture, SpriteRect(run, i)});
     for (std::size_t a = 0; a < all.size(); ++a) {
         const Placed& p = all[a];
         EXPECT_TRUE(p.r.left >= 0 && p.r.top >= 0 && p.r.right <= pic(p.picture).w &&
@@ -232,7 +232,7 @@ TEST_P(Art, EmblemAssemblesAndEndsComplete) {
     const SpriteRun& run = kSpriteRuns[0];
     std::vector<int> counts;
     for (int i = 0; i < run.count; ++i) {
-        SheetRect r = spriteRect(run, i);
+        SheetRect r = SpriteRect(run, i);
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
@@ -249,7 +249,7 @@ TEST_P(Art, EmblemAssemblesAndEndsComplete) {
     for (std::size_t i = 1; i < counts.size(); ++i)
         EXPECT_GT(counts[i], counts[i - 1]) << i;
     // The last frame is whole: each part the hidden sequence asks for is mostly emblem.
-    SheetRect last = spriteRect(run, run.count - 1);
+    SheetRect last = SpriteRect(run, run.count - 1);
     for (const SheetRect& part : kLogoParts) {
         int n = 0, total = 0;
         for (int y = part.top; y <= part.bottom; ++y)
@@ -263,7 +263,7 @@ TEST_P(Art, PortraitsAreDistinctAndHoldNoLogoTransparency) {
     const Gif& s = pic(372);
     const SpriteRun& run = kSpriteRuns[1];
     for (int i = 0; i < run.count; ++i) {
-        SheetRect r = spriteRect(run, i);
+        SheetRect r = SpriteRect(run, i);
         int holes = 0, red = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
@@ -279,7 +279,7 @@ TEST_P(Art, PortraitsAreDistinctAndHoldNoLogoTransparency) {
     for (int a : shown)
         for (int b : shown) {
             if (a >= b) continue;
-            SheetRect ra = spriteRect(run, a), rb = spriteRect(run, b);
+            SheetRect ra = SpriteRect(run, a), rb = SpriteRect(run, b);
             int diff = 0;
             for (int y = 0; y < 99; ++y)
                 for (int x = 0; x < 54; ++x)
@@ -297,7 +297,7 @@ TEST_P(Art, StoneTilesAreOpaqueAndSeamless) {
     };
     for (int i = 0; i < run.count; ++i) {
         SCOPED_TRACE(i);
-        SheetRect r = spriteRect(run, i);
+        SheetRect r = SpriteRect(run, i);
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
                 ASSERT_NE(s.at(x, y), kHole);
@@ -322,7 +322,7 @@ TEST_P(Art, SequencePiecesSitWhereTheClicksLand) {
     const SpriteRun& plaque = kSpriteRuns[3];
     // The plaque pieces fill up: each shows at least what the one before showed.
     for (int i = 1; i < plaque.count; ++i) {
-        SheetRect r = spriteRect(plaque, i);
+        SheetRect r = SpriteRect(plaque, i);
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
                 if (opaque(s, x - plaque.step, y, kSeeThru)) {
@@ -336,8 +336,8 @@ TEST_P(Art, SequencePiecesSitWhereTheClicksLand) {
                 n += opaque(s, piece.left + x, piece.top + y, kSeeThru);
         return double(n) / total;
     };
-    EXPECT_GT(coverage(spriteRect(plaque, 3), kKeyholeSpot), 0.9);
-    EXPECT_GT(coverage(spriteRect(kSpriteRuns[4], 0), kKeySpot), 0.3);
+    EXPECT_GT(coverage(SpriteRect(plaque, 3), kKeyholeSpot), 0.9);
+    EXPECT_GT(coverage(SpriteRect(kSpriteRuns[4], 0), kKeySpot), 0.3);
 
     // The grey piece, drawn at twice its size at both places, must wipe every piece drawn before.
     const int x0 = 377, y0 = 78; // below the first button place
@@ -351,11 +351,11 @@ TEST_P(Art, SequencePiecesSitWhereTheClicksLand) {
         SheetRect src;
         int x, y;
     };
-    const Placed placed[] = {{spriteRect(plaque, 0), x0, y0},
-                             {spriteRect(plaque, 1), x0, y0},
-                             {spriteRect(plaque, 2), x0, y0},
-                             {spriteRect(plaque, 3), x0, y0},
-                             {spriteRect(kSpriteRuns[4], 0), 429, 196}};
+    const Placed placed[] = {{SpriteRect(plaque, 0), x0, y0},
+                             {SpriteRect(plaque, 1), x0, y0},
+                             {SpriteRect(plaque, 2), x0, y0},
+                             {SpriteRect(plaque, 3), x0, y0},
+                             {SpriteRect(kSpriteRuns[4], 0), 429, 196}};
     for (const Placed& p : placed)
         for (int y = p.src.top; y < p.src.bottom; ++y)
             for (int x = p.src.left; x < p.src.right; ++x)
@@ -440,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(CommittedAndGenerated, Art, ::testing::Values(false, tr
 
 TEST(Artgen, SameBytesEveryRun) {
     std::string e1, e2;
-    std::vector<ArtFile> a = generateAll(e1), b = generateAll(e2);
+    std::vector<ArtFile> a = GenerateAll(e1), b = GenerateAll(e2);
     ASSERT_TRUE(e1.empty()) << e1;
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
