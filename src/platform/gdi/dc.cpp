@@ -293,11 +293,6 @@ BOOL RestoreDC(HDC hdc, int saved) {
     return TRUE;
 }
 
-HWND WindowFromDC(HDC hdc) {
-    DC* dc = GetDCObj(hdc);
-    return dc && dc->kind == DCKind::Window ? dc->hwnd : 0;
-}
-
 int GetDeviceCaps(HDC hdc, int index) {
     DC* dc = GetDCObj(hdc);
     if (!dc) return 0;
@@ -361,22 +356,12 @@ int SetBkMode(HDC hdc, int mode) {
     return old;
 }
 
-int GetBkMode(HDC hdc) {
-    DC* dc = GetDCObj(hdc);
-    return dc ? dc->st.bkMode : 0;
-}
-
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
     DC* dc = GetDCObj(hdc);
     if (!dc) return COLORREF(-1);
     COLORREF old = dc->st.bkColor;
     dc->st.bkColor = color;
     return old;
-}
-
-COLORREF GetBkColor(HDC hdc) {
-    DC* dc = GetDCObj(hdc);
-    return dc ? dc->st.bkColor : COLORREF(-1);
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
@@ -392,19 +377,6 @@ COLORREF GetTextColor(HDC hdc) {
     return dc ? dc->st.textColor : COLORREF(-1);
 }
 
-int SetROP2(HDC hdc, int mode) {
-    DC* dc = GetDCObj(hdc);
-    if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-    int old = dc->st.rop2;
-    dc->st.rop2 = mode;
-    return old;
-}
-
-int GetROP2(HDC hdc) {
-    DC* dc = GetDCObj(hdc);
-    return dc ? dc->st.rop2 : 0;
-}
-
 UINT SetTextAlign(HDC hdc, UINT align) {
     DC* dc = GetDCObj(hdc);
     if (!dc) return 0;
@@ -416,19 +388,6 @@ UINT SetTextAlign(HDC hdc, UINT align) {
 UINT GetTextAlign(HDC hdc) {
     DC* dc = GetDCObj(hdc);
     return dc ? dc->st.textAlign : 0;
-}
-
-int SetStretchBltMode(HDC hdc, int mode) {
-    DC* dc = GetDCObj(hdc);
-    if (!dc) return 0;
-    int old = dc->st.stretchMode;
-    dc->st.stretchMode = mode;
-    return old;
-}
-
-int GetStretchBltMode(HDC hdc) {
-    DC* dc = GetDCObj(hdc);
-    return dc ? dc->st.stretchMode : 0;
 }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {

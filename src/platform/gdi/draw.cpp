@@ -234,20 +234,6 @@ DWORD MoveTo(HDC hdc, int x, int y) {
     return old;
 }
 
-BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
-    DC* dc = GetDCObj(hdc);
-    if (!dc) return FALSE;
-    if (previous) *previous = POINT{int16_t(dc->st.posX), int16_t(dc->st.posY)};
-    dc->st.posX = x;
-    dc->st.posY = y;
-    return TRUE;
-}
-
-DWORD GetCurrentPosition(HDC hdc) {
-    DC* dc = GetDCObj(hdc);
-    return dc ? DWORD(MAKELONG(dc->st.posX, dc->st.posY)) : 0;
-}
-
 BOOL GetCurrentPositionEx(HDC hdc, POINT* out) {
     DC* dc = GetDCObj(hdc);
     if (!dc || !out) return FALSE;
@@ -265,19 +251,6 @@ BOOL LineTo(HDC hdc, int x, int y) {
     PenInk ink;
     if (!AcquireTarget(dc, &t) || !ink.Make(dc, t)) return TRUE;
     DrawLine(t, ink, x0 + t.originX, y0 + t.originY, x + t.originX, y + t.originY);
-    t.Flush();
-    return TRUE;
-}
-
-BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    DC* dc = GetDCObj(hdc);
-    if (!dc || !points || count < 2) return FALSE;
-    Target t;
-    PenInk ink;
-    if (!AcquireTarget(dc, &t) || !ink.Make(dc, t)) return TRUE;
-    for (int i = 1; i < count; ++i)
-        DrawLine(t, ink, points[i - 1].x + t.originX, points[i - 1].y + t.originY,
-                 points[i].x + t.originX, points[i].y + t.originY);
     t.Flush();
     return TRUE;
 }

@@ -558,17 +558,6 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* out) {
     return TRUE;
 }
 
-int GetTextFace(HDC hdc, int size, LPSTR out) {
-    DC* dc = GetDCObj(hdc);
-    FontFace* f = dc ? DCFace(dc) : nullptr;
-    if (!f || !out || size <= 0) return 0;
-    Font* font = LookupAs<Font>(dc->st.font, ObjType::Font);
-    const char* name = font && font->lf.lfFaceName[0] ? font->lf.lfFaceName : f->family.c_str();
-    strncpy(out, name, size - 1);
-    out[size - 1] = 0;
-    return int(strlen(out));
-}
-
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* out) {
     DC* dc = GetDCObj(hdc);
     FontFace* f = dc ? DCFace(dc) : nullptr;

@@ -29,7 +29,6 @@ HDC CreateCompatibleDC(HDC hdc);                                                
 BOOL DeleteDC(HDC hdc);
 int SaveDC(HDC hdc);                // the new level (1, 2 ...), 0 on failure
 BOOL RestoreDC(HDC hdc, int saved); // a level, or -1 for the last one saved
-HWND WindowFromDC(HDC hdc);
 
 // GetDeviceCaps indices and values
 #define DRIVERVERSION 0
@@ -100,15 +99,12 @@ BOOL DeleteObject(HGDIOBJ obj);
 int GetObject(HGDIOBJ obj, int size,
               void* out); // BITMAP, LOGPEN, LOGBRUSH, LOGFONT, WORD (palette)
 DWORD GetObjectType(HGDIOBJ obj);
-BOOL UnrealizeObject(HGDIOBJ obj);
 
 // ---- attributes -------------------------------------------------------------------------------
 #define TRANSPARENT 1
 #define OPAQUE 2
 int SetBkMode(HDC hdc, int mode); // previous mode, 0 on failure
-int GetBkMode(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF GetTextColor(HDC hdc);
 
@@ -128,8 +124,6 @@ COLORREF GetTextColor(HDC hdc);
 #define R2_MERGEPENNOT 14
 #define R2_MERGEPEN 15
 #define R2_WHITE 16
-int SetROP2(HDC hdc, int mode);
-int GetROP2(HDC hdc);
 
 #define TA_NOUPDATECP 0
 #define TA_UPDATECP 1
@@ -145,8 +139,6 @@ UINT GetTextAlign(HDC hdc);
 #define BLACKONWHITE 1
 #define WHITEONBLACK 2
 #define COLORONCOLOR 3
-int SetStretchBltMode(HDC hdc, int mode);
-int GetStretchBltMode(HDC hdc);
 
 // ---- clipping (context coordinates) ------------------------------------------------------------
 #define ERROR 0
@@ -181,7 +173,6 @@ struct LOGPALETTE {
 HPALETTE CreatePalette(const LOGPALETTE* lp);
 UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* entries);
 UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out);
-BOOL ResizePalette(HPALETTE pal, UINT entries);
 UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color);
 HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground);
 // The number of logical entries whose place in the system palette changed.
@@ -193,7 +184,6 @@ UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* out)
 #define SYSPAL_STATIC 1
 #define SYSPAL_NOSTATIC 2
 UINT SetSystemPaletteUse(HDC hdc, UINT use);
-UINT GetSystemPaletteUse(HDC hdc);
 COLORREF GetNearestColor(HDC hdc, COLORREF color);
 int UpdateColors(HDC hdc);
 
@@ -224,18 +214,13 @@ struct LOGBRUSH {
 };
 
 HPEN CreatePen(int style, int width, COLORREF color);
-HPEN CreatePenIndirect(const LOGPEN* lp);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap); // the bitmap's pixels are copied
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 
 // ---- lines, shapes and pixels -------------------------------------------------------------------
 DWORD MoveTo(HDC hdc, int x, int y); // the previous position: x low word, y high word
-BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
-DWORD GetCurrentPosition(HDC hdc);
 BOOL GetCurrentPositionEx(HDC hdc, POINT* out);
 BOOL LineTo(HDC hdc, int x, int y); // the end point itself is not drawn
-BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
@@ -416,7 +401,6 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
 HFONT CreateFontIndirect(const LOGFONT* lf);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* out);
-int GetTextFace(HDC hdc, int size, LPSTR out);
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count); // width low word, height high word
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* out);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
@@ -467,8 +451,6 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HICON CreateIconFromICO(const void* data, DWORD size);
 HCURSOR CreateCursorFromCUR(const void* data, DWORD size);
 // AND mask and XOR image, monochrome (xorBitsPixel 1) or 8-bit indices of the system palette.
-HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes, BYTE xorBitsPixel,
-                 const void* andBits, const void* xorBits);
 BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);

@@ -404,38 +404,6 @@ HCURSOR CreateCursorFromCUR(const void* data, DWORD size) {
     return FromFile(data, size, true);
 }
 
-HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE xorBitsPixel,
-                 const void* andBits, const void* xorBits) {
-    if (width <= 0 || height <= 0 || width > 256 || height > 256 || !andBits || !xorBits ||
-        planes != 1 || (xorBitsPixel != 1 && xorBitsPixel != 8))
-        return 0;
-    auto icon = std::make_unique<IconObj>();
-    icon->image.width = width;
-    icon->image.height = height;
-    icon->image.rgba.assign(size_t(width) * height, 0);
-    icon->invert.assign(size_t(width) * height, 0);
-    const uint8_t* a = static_cast<const uint8_t*>(andBits);
-    const uint8_t* x = static_cast<const uint8_t*>(xorBits);
-    int andStride = ((width + 15) / 16) * 2;
-    int xorStride = xorBitsPixel == 1 ? andStride : ((width + 1) / 2) * 2;
-    const HardwarePalette& hw = GetHardwarePalette();
-    for (int y = 0; y < height; ++y)
-        for (int i = 0; i < width; ++i) {
-            bool andBit = (a[y * andStride + (i >> 3)] >> (7 - (i & 7))) & 1;
-            int v = xorBitsPixel == 1 ? ((x[y * xorStride + (i >> 3)] >> (7 - (i & 7))) & 1) * 255
-                                      : x[y * xorStride + i];
-            size_t k = size_t(y) * width + i;
-            if (andBit) {
-                icon->invert[k] = v != 0;
-                continue;
-            }
-            const uint8_t* c = hw.rgb[v];
-            icon->image.rgba[k] = Rgba(c[0], c[1], c[2], 255);
-        }
-    EnsureStock();
-    return AddObject(std::move(icon));
-}
-
 BOOL DestroyIcon(HICON icon) {
     IconObj* ic = GetIcon(icon);
     if (!ic) return FALSE;

@@ -289,20 +289,6 @@ DWORD GetObjectType(HGDIOBJ obj) {
     }
 }
 
-BOOL UnrealizeObject(HGDIOBJ obj) {
-    Object* o = Lookup(obj);
-    if (!o) return FALSE;
-    if (o->type == ObjType::Palette) {
-        Palette* p = static_cast<Palette*>(o);
-        if (!p->stock) {
-            p->realized = false;
-            p->lazyVersion = 0;
-            p->mapVersion = NextSerial();
-        }
-    }
-    return TRUE;
-}
-
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > PS_INSIDEFRAME) return 0;
     auto p = std::make_unique<Pen>();
@@ -310,10 +296,6 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     p->width = width < 1 ? 1 : width;
     p->color = color;
     return AddObject(std::move(p));
-}
-
-HPEN CreatePenIndirect(const LOGPEN* lp) {
-    return lp ? CreatePen(int(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor) : 0;
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
@@ -338,19 +320,3 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     return AddObject(std::move(b));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-    if (!lb) return 0;
-    switch (lb->lbStyle) {
-    case BS_SOLID:
-        return CreateSolidBrush(lb->lbColor);
-    case BS_NULL: {
-        auto b = std::make_unique<Brush>();
-        b->style = BS_NULL;
-        return AddObject(std::move(b));
-    }
-    case BS_PATTERN:
-        return CreatePatternBrush(HBITMAP(lb->lbHatch));
-    default:
-        return 0;
-    }
-}

@@ -585,16 +585,6 @@ UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT count, PALETTEENTRY* out) 
     return n;
 }
 
-BOOL ResizePalette(HPALETTE pal, UINT entries) {
-    Palette* p = GetPaletteObj(pal);
-    if (!p || p->stock || entries == 0 || entries > 256) return FALSE;
-    p->entries.resize(entries, PALETTEENTRY{0, 0, 0, 0});
-    p->realized = false;
-    p->lazyVersion = 0;
-    p->mapVersion = NextSerial();
-    return TRUE;
-}
-
 UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
     Palette* p = GetPaletteObj(pal);
     if (!p) return UINT(-1);
@@ -704,10 +694,6 @@ UINT SetSystemPaletteUse(HDC hdc, UINT use) {
     }
     if (changed) HardwarePaletteChanged();
     return old;
-}
-
-UINT GetSystemPaletteUse(HDC hdc) {
-    return GetDCObj(hdc) ? SystemPaletteState().use : 0;
 }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF color) {
