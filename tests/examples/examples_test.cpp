@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "session.h"
 
@@ -91,6 +92,52 @@ TEST(ExamplePictures, TheSpriteFollowsThePointer) {
     EXPECT_GT(at_old.inside, 50);
     EXPECT_GT(at_new.inside, 50);
     EXPECT_EQ(at_old.inside + at_new.inside, at_old.outside + at_old.inside);
+}
+
+// Two shots of one window, some ticks apart, after `before` and before `after` of the script.
+struct TwoShots {
+    SessionOutcome outcome;
+    RgbImage first, second;
+};
+TwoShots Play(const char* program, const std::vector<std::string>& args, const std::string& title,
+              const std::string& before, const std::string& between, const std::string& after) {
+    ToolSession session;
+    TwoShots r;
+    r.outcome = session.Run(program, args,
+                            "wait 10\n" + before + "shot \"" + title + "\" one.png\n" + between +
+                                "shot \"" + title + "\" two.png\n" + after + "close \"" + title +
+                                "\"\n");
+    ReadPng(session.Dir() + "/one.png", r.first);
+    ReadPng(session.Dir() + "/two.png", r.second);
+    return r;
+}
+
+// The timers turn the ring of colours (the bands change, their pixels stay) and move the ball,
+// and nothing else changes.
+TEST(ExampleAnimation, TheTimersTurnTheRingAndMoveTheBall) {
+    TwoShots r = Play(EXAMPLE_ANIMATION, {}, "Animation", "", "wait 6\n", "");
+    EXPECT_EQ(r.outcome.status, 0) << r.outcome.stderrText;
+    ASSERT_EQ(r.first.width, 320u);
+    ASSERT_EQ(r.second.width, 320u);
+    Changes ring = Compare(r.first, r.second, 0, 0, 320, 40);
+    Changes ball = Compare(r.first, r.second, 0, 100, 320, 120);
+    EXPECT_GT(ring.inside, 320 * 40 / 2);
+    EXPECT_GT(ball.inside, 0);
+    EXPECT_EQ(ring.outside, ball.inside) << "only the ring and the ball's strip change";
+}
+
+// M starts the tune; its end reaches the program through the MIDI callback at its natural time
+// (2.25 s) also without a sound device, and the status line says so.
+TEST(ExampleSound, TheTunesEndReachesTheProgram) {
+    TwoShots r = Play(EXAMPLE_SOUND, {EXAMPLE_MEDIA}, "Sound", "key M\nwait 30\n", "",
+                      "");
+    TwoShots later = Play(EXAMPLE_SOUND, {EXAMPLE_MEDIA}, "Sound", "key M\nwait 30\n",
+                          "wait 150\n", "key SPACE\nwait 5\n");
+    EXPECT_EQ(r.outcome.status, 0) << r.outcome.stderrText;
+    EXPECT_EQ(later.outcome.status, 0) << later.outcome.stderrText;
+    ASSERT_EQ(later.first.width, 320u);
+    EXPECT_EQ(Compare(r.first, later.first, 0, 0, 0, 0).outside, 0) << "the same moment looks the same";
+    EXPECT_GT(Compare(later.first, later.second, 0, 0, 320, 80).inside, 0) << "the status changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Guide, Examples, testing::ValuesIn(kCases),
