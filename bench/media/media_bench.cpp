@@ -174,8 +174,10 @@ double SumAbs(const std::vector<float>& v) {
 }
 
 void ReportMusic(benchmark::State& state) {
-    state.counters["music_s"] = M().songSeconds;
-    state.SetLabel("per iteration: the whole song");
+    // A label rather than a counter: every row of a CSV report must carry the same counters.
+    char label[64];
+    snprintf(label, sizeof label, "per iteration: the whole song, %.1f s", double(M().songSeconds));
+    state.SetLabel(label);
 }
 
 // FluidSynth's own file player, driven by the samples it renders.
