@@ -95,6 +95,7 @@ void MSDISPOSEREGION(unsigned hControl);
 intptr_t MSREGIONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
 
 // ---- check boxes and radio sets ------------------------------------------------------------
+
 // Colours of their captions: indices into the dialog's colour table, 0 for the default (black;
 // dark grey for a disabled radio caption).
 extern UChar GCHECKTEXTCOLOR;
@@ -130,8 +131,8 @@ void MSDISPOSERADIO(short nSels, unsigned h);
 intptr_t MSRADIOPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
 
 // ---- the controls built on the platform's own classes ---------------------------------------
+
 // Creation attributes of edit boxes, scroll bars and static texts.
-// Edit box attributes, or'ed together.
 const unsigned long MSEDIT_SINGLELINE = 0x1;
 const unsigned long MSEDIT_DEFAULT = 0x1;
 const unsigned long MSEDIT_MULTILINE = 0x2;

@@ -69,6 +69,7 @@ extern Handle Wins[MS_MAXWINS];
 extern Int nWins;
 
 // ---- opening and closing -----------------------------------------------------------------
+
 // Opens a hidden window of "MSWindowClass" with the title, SWS_... style, position and client size
 // in pixels, as a child of parent when that is not null; null on failure.
 MSScreenPort* MSOPENWINDOW(const char* title, Int style, Int x, Int y, Int w, Int h,
@@ -87,6 +88,7 @@ void FREEOPENWINDOWS();
 
 // ---- visibility, state and geometry (client sizes; positions in the parent's client
 // coordinates for attached windows, desktop coordinates otherwise) ---------------------------
+
 // Show or hide the window, and whether it is shown; a null record does nothing (0).
 void MSSHOWWINDOW(MSScreenPort* p);
 void MSHIDEWINDOW(MSScreenPort* p);
@@ -123,6 +125,7 @@ void MSSETCLIENTSIZEWIDTH(MSScreenPort* p, Int width);
 void MSSETTOPMOSTCHILD(MSScreenPort* parent, MSScreenPort* child);
 
 // ---- background, palette and icon --------------------------------------------------
+
 // Fills the client background with palette index color.
 void MSSETBACKGROUND(MSScreenPort* p, char color);
 // These three must be given a record.
@@ -138,6 +141,7 @@ void MSSETMENU(MSScreenPort* p, UInt hMenu);
 void MSSETICON(MSScreenPort* p, UInt ID);
 
 // ---- cursors -----------------------------------------------------------------------------
+
 // Loads the cursor resource ID (MS_SYSCURSOR_... for the system's); 0 on failure. Free it with
 // MSDISPOSECURSOR.
 Handle MSLOADCURSOR(Int ID);
@@ -155,6 +159,7 @@ void MSSHOWCURSOR();
 void MSHIDECURSOR();
 
 // ---- focus, modality and the mouse -------------------------------------------------------
+
 // Activate the window, give it the keyboard only, or make it the only one taking input until
 // MSRESETMODALWINDOW.
 void MSSETFOCUS(MSScreenPort* p);
@@ -176,5 +181,6 @@ Int MSBUTTONPRESSED(MSScreenPort* p, char bLeftButton, char bRemoveEvent, char b
 Int MSKEYPRESSED(Int nKey);
 
 // ---- window procedure ---------------------------------------------------------------------
+
 // The base procedure of "MSWindowClass": what no richer window kind consumed ends here.
 intptr_t MSWINDOWPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);

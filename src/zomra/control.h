@@ -19,8 +19,8 @@ typedef short (*PFCTRLKEYFILTER)(short id, short key);
 // Called with a scroll bar's new value or thumb position.
 typedef void (*PFCTRLVALUEEVENT)(short value);
 
-// Fields are open to the machine layer, whose control procedures read and update them.
-// What every dialog control has: its dialog, kind, id, area and platform control.
+// What every dialog control has: its dialog, kind, id, area and platform control. Fields are open
+// to the machine layer, whose control procedures read and update them.
 class DlgControl {
   public:
     // A control not yet in a dialog; Init places it.
@@ -202,6 +202,7 @@ class SRegion : public DlgControl {
 };
 
 // ---- what the dialog reads of the other control kinds --------------------------------------
+
 // A dialog moves the focus to check boxes and radio sets, presses them by hot key and hands the
 // platform's notifications on to list, edit and scroll controls; these are the parts of those
 // controls it relies on.
@@ -337,7 +338,6 @@ class Font;
 
 // What list boxes and combo boxes share: items, one selection, and two callbacks; each kind
 // reaches its own platform control through its table of machine operations.
-// A list of text items with one selection; the base of SListBox and SComboBox.
 class SItemList : public DlgControl {
   public:
     // The machine operations of one list kind, each given the platform control first.
