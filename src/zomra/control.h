@@ -175,8 +175,8 @@ class SRegion : public DlgControl {
     void Init(DialogWin& dlg, short id, tagRECT& r);
 
     // The callbacks for the pointer entering, leaving, clicking, pressing the left button and
-    // double-clicking; each setter returns the previous one, null means none. RgnEnter and the other
-    // Rgn... functions call them.
+    // double-clicking; each setter returns the previous one, null means none. RgnEnter and the
+    // other Rgn... functions call them.
     PFCTRLEVENT SetEnter(PFCTRLEVENT pf);
     PFCTRLEVENT SetExit(PFCTRLEVENT pf);
     PFCTRLEVENT SetClick(PFCTRLEVENT pf);
@@ -221,8 +221,8 @@ class SCheckBox : public DlgControl {
     void Init(DialogWin& dlg, short id, short x, short y, short w, const char* caption,
               short visible);
 
-    // Sets the callback called with the new state when the box is toggled; returns the previous one.
-    // Check calls it.
+    // Sets the callback called with the new state when the box is toggled; returns the previous
+    // one. Check calls it.
     PFCTRLSTATEEVENT SetCheck(PFCTRLSTATEEVENT pf) {
         PFCTRLSTATEEVENT old = pfCheck;
         pfCheck = pf;
@@ -280,8 +280,8 @@ class SRadioSet : public DlgControl {
               short visible);
 
     // The callbacks for a changed selection, a double click and a right click, each called with the
-    // set's id and the choice's number; each setter returns the previous one. ChangeSel, DblClick and
-    // RClick call them.
+    // set's id and the choice's number; each setter returns the previous one. ChangeSel, DblClick
+    // and RClick call them.
     PFCTRLSTATEEVENT SetChangeSel(PFCTRLSTATEEVENT pf) { return Swap(pfChangeSel, pf); }
     PFCTRLSTATEEVENT SetDblClick(PFCTRLSTATEEVENT pf) { return Swap(pfDblClick, pf); }
     PFCTRLSTATEEVENT SetRClick(PFCTRLSTATEEVENT pf) { return Swap(pfRClick, pf); }
@@ -371,8 +371,8 @@ class SItemList : public DlgControl {
     // The selected item's index; -1: none. SetSelection selects one, -1 none.
     short GetSelection() { return ops_.currentSel(hControl); }
     void SetSelection(short index) { ops_.setSel(hControl, index); }
-    // Set the double-click and selection-change callbacks (null: none); each returns the previous one.
-    // OnDblClick and OnSelectionChange call them.
+    // Set the double-click and selection-change callbacks (null: none); each returns the previous
+    // one. OnDblClick and OnSelectionChange call them.
     PFCTRLEVENT SetDblClick(PFCTRLEVENT pf);
     PFCTRLEVENT SetSelectionChange(PFCTRLEVENT pf);
     void OnDblClick() {
@@ -432,8 +432,8 @@ class SEditBox : public DlgControl {
     SEditBox() : pfChanged(nullptr), pfKeyDown(nullptr), bMulti(0), pDefaultButton(nullptr) {}
     ~SEditBox();
 
-    // Makes the box over area with the starting text pContents (null: empty) and MSEDIT_... attributes;
-    // with visible 0 it starts hidden.
+    // Makes the box over area with the starting text pContents (null: empty) and MSEDIT_...
+    // attributes; with visible 0 it starts hidden.
     void Init(DialogWin& dlg, short id, tagRECT* area, const char* pContents);
     void Init(DialogWin& dlg, short id, tagRECT* area, const char* pContents,
               unsigned long attributes);

@@ -188,8 +188,8 @@ class EventWin : public Screen, public EventTable {
     EventWin();
     ~EventWin() {}
 
-    // Opens the window as Screen::Init does and clears its event table; the forms with a menu attach
-    // it (the window does not own it), the forms with a parent open a child of that window.
+    // Opens the window as Screen::Init does and clears its event table; the forms with a menu
+    // attach it (the window does not own it), the forms with a parent open a child of that window.
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab);
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab,
               MenuClass& menu);

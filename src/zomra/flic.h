@@ -82,8 +82,8 @@ class Flic : public GRPort {
     ~Flic();
 
     // Loads the animation from a file or from the "FLIC" resource ID and decodes its first frame;
-    // pO and nC give the palette range (offset, count) its colours go to. A missing file or resource
-    // is logged and leaves the object empty.
+    // pO and nC give the palette range (offset, count) its colours go to. A missing file or
+    // resource is logged and leaves the object empty.
     void Init(const char* filename);
     void Init(const char* filename, int pO, int nC);
     void Init(unsigned ID);

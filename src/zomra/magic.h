@@ -69,8 +69,8 @@ class MagicWin : public GameWin {
     void Melt() {}
 
     // The transitions from the window's picture to the buffer over r (null: the whole window), step
-    // pixels a frame. Pans push the old picture out, slides move the new one in over it, curtains part
-    // the old one in the middle, the zoom grows the new one from the centre.
+    // pixels a frame. Pans push the old picture out, slides move the new one in over it, curtains
+    // part the old one in the middle, the zoom grows the new one from the centre.
     void FastPanUp(short step, tagRECT* r);
     void FastPanDown(short step, tagRECT* r);
     void FastPanLeft(short step, tagRECT* r);
