@@ -254,13 +254,13 @@ const int MAXRADIOTEXT = 128;
 
 // One choice of a radio set: its platform control, area, number, state, text and hot key.
 struct SRadioEntry {
-    UInt hCtrl;
-    tagRECT rArea;
-    Int selNum;
-    Int enabled;
-    char text[MAXRADIOTEXT];
-    UChar cHotKey;
-    Int nHotKeyPos;
+    UInt hCtrl;              // the choice's platform control
+    tagRECT rArea;           // in the dialog's client pixels
+    Int selNum;              // its number in the set, from 0
+    Int enabled;             // 0 for a choice led by '!' or disabled since
+    char text[MAXRADIOTEXT]; // the caption without its markup
+    UChar cHotKey;           // the key after '~', in lower case; 0: none
+    Int nHotKeyPos;          // where the hot key stands in the text; -1: none
 };
 
 // A set of radio buttons, one window per choice, made from one string: choices separated by
