@@ -14,24 +14,24 @@ class Screen;
 // and SWS_FULL are common sets.
 typedef Int WinStyle;
 
-const WinStyle SWS_NULL = 0x0000;
-const WinStyle SWS_FRAME = 0x0001;
-const WinStyle SWS_BORDER = 0x0002;
-const WinStyle SWS_SIZEABLE = 0x0004;
-const WinStyle SWS_MINIMIZE = 0x0008;
-const WinStyle SWS_MAXIMIZE = 0x0010;
-const WinStyle SWS_CLOSEBOX = 0x0020;
-const WinStyle SWS_CAPTION = 0x0040;
-const WinStyle SWS_VSCROLL = 0x0080;
-const WinStyle SWS_HSCROLL = 0x0100;
-const WinStyle SWS_ATTACHED = 0x0200;
-const WinStyle SWS_CLIENTDRAG = 0x0400;
-const WinStyle SWS_POPUP = 0x0800;
-const WinStyle SWS_CLIENTSIZE = 0x1000;
-const WinStyle SWS_DIALOG = 0x0042;
-const WinStyle SWS_DEFAULT = 0x0069;
-const WinStyle SWS_APPWINDOW = 0x0079;
-const WinStyle SWS_FULL = 0x007C;
+const WinStyle SWS_NULL = 0x0000;       // no frame, caption or buttons
+const WinStyle SWS_FRAME = 0x0001;      // a thin border
+const WinStyle SWS_BORDER = 0x0002;     // a dialog frame without a caption, else a thin border
+const WinStyle SWS_SIZEABLE = 0x0004;   // a sizing frame
+const WinStyle SWS_MINIMIZE = 0x0008;   // a minimise button (adds the caption)
+const WinStyle SWS_MAXIMIZE = 0x0010;   // a maximise button (adds the caption)
+const WinStyle SWS_CLOSEBOX = 0x0020;   // a system menu and close box (adds the caption)
+const WinStyle SWS_CAPTION = 0x0040;    // a caption bar with the title
+const WinStyle SWS_VSCROLL = 0x0080;    // a vertical scroll bar
+const WinStyle SWS_HSCROLL = 0x0100;    // a horizontal scroll bar
+const WinStyle SWS_ATTACHED = 0x0200;   // a child inside its parent's client area
+const WinStyle SWS_CLIENTDRAG = 0x0400; // dragging the client area moves the window
+const WinStyle SWS_POPUP = 0x0800;      // a pop-up window, never a child
+const WinStyle SWS_CLIENTSIZE = 0x1000; // dragging the client edges sizes the window
+const WinStyle SWS_DIALOG = 0x0042;     // border and caption
+const WinStyle SWS_DEFAULT = 0x0069;    // frame, minimise, close box and caption
+const WinStyle SWS_APPWINDOW = 0x0079;  // SWS_DEFAULT with a maximise button
+const WinStyle SWS_FULL = 0x007C;       // sizing frame, both buttons, close box and caption
 
 // Cursor numbers below 0 name the system's own cursors.
 const Int MS_SYSCURSOR_DEFAULT = -1;

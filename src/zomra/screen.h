@@ -27,7 +27,8 @@ class Screen {
 
     // Opens the window (closing any earlier one) with the given title, style bits (SWS_...),
     // position and client size in pixels, and selects the colour table, which the caller keeps
-    // alive. With rfScrn the window is opened as a child of that window.
+    // alive; -1 for x, y, w or h lets the platform choose. With rfScrn the window is opened as a
+    // child of that window.
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab);
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab,
               Screen& rfScrn);
