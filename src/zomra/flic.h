@@ -23,14 +23,14 @@ struct FLICHEAD {
     UInt width;
     UInt height;
     UInt depth;
-    UInt flags;
-    Long speed; // milliseconds per frame (an FLI's 1/70 s units are converted at Init)
-    UInt reserved1;
-    Long created;
-    Long creator;
-    Long updated;
-    Long updater;
-    UInt aspect_dx;
+    UInt flags;     // 3 when the file was written completely
+    Long speed;     // milliseconds per frame (an FLI's 1/70 s units are converted at Init)
+    UInt reserved1; // unused
+    Long created;   // creation time; it also ties a ".frr" file to the animation
+    Long creator;   // serial number of the program that wrote it
+    Long updated;   // time of the last change
+    Long updater;   // serial number of the program that changed it last
+    UInt aspect_dx; // pixel aspect ratio, x to y
     UInt aspect_dy;
     // File offsets of the first and second frame (FLC only).
     Long oframe1;
@@ -39,9 +39,9 @@ struct FLICHEAD {
 
 // The 16 bytes ahead of each frame.
 struct FRAMEHEAD {
-    Long size; // including these 16 bytes
-    UInt type; // 0xF1FA
-    Int chunks;
+    Long size;  // including these 16 bytes
+    UInt type;  // 0xF1FA
+    Int chunks; // the number of chunks in the frame
 };
 
 // The 6 bytes ahead of each chunk.
