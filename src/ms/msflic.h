@@ -13,10 +13,14 @@ struct MSScreenPort;
 // negative for a bottom-up bitmap); only columns 0 … w − 1 of rows 0 … h − 1 are ever written.
 // Every decoded pixel is its stored value + palOffset.
 struct FlicTarget {
+    // Row 0 of the picture.
     UChar* pBase;
+    // Bytes from one row to the next.
     Long rowStep;
+    // The picture's width and height in pixels.
     int w;
     int h;
+    // Added to every decoded pixel value.
     UChar palOffset;
 };
 

@@ -14,6 +14,8 @@ extern Handle GHEDITBOXHEAP;
 
 // The number of posted messages the program's queue holds.
 void MSSETMESSAGEQUEUE(Int size);
+// Start-up: registers the classes (first instance only), loads the off-screen bitmap service,
+// seeds rand and allocates the edit heap. MSCLOSESYSTEM releases what it made and closes sound.
 void MSINITSYSTEM();
 void MSCLOSESYSTEM();
 // Registers "MSWindowClass", "MSMovieClass", "MSControlClass", "MSMrTimerClass" and

@@ -13,6 +13,7 @@ struct MSScreenPort;
 // Puts the transition window into window slot 4 and its procedure in front of the game window's;
 // a null window only empties the slot.
 void MSMAGICWININIT(MagicWin* pMW, MSScreenPort* p);
+// The transition window procedure; the rest goes on to the game window procedure.
 intptr_t MSMAGICWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
 
 // Each transition shows frames of the old picture (pOld) giving way to the new one (pNew) over
@@ -41,6 +42,7 @@ void MSFASTCURTAINH(MSGrafPort* pOld, MSGrafPort* pNew, MSScreenPort* pScreen, t
                     short step);
 void MSFASTCURTAINH(MSGrafPort* pOld, MSGrafPort* pNew, MSScreenPort* pScreen, tagRECT* r, short dx,
                     short dy, short step);
+// The vertical curtain: the old picture's halves move out left and right.
 void MSFASTCURTAINV(MSGrafPort* pOld, MSGrafPort* pNew, MSScreenPort* pScreen, tagRECT* r,
                     short step);
 void MSFASTCURTAINV(MSGrafPort* pOld, MSGrafPort* pNew, MSScreenPort* pScreen, tagRECT* r, short dx,
@@ -50,4 +52,5 @@ void MSFASTCURTAINV(MSGrafPort* pOld, MSGrafPort* pNew, MSScreenPort* pScreen, t
 void MSFASTZOOMPIC(MSGrafPort* pOld, MSGrafPort* pNew, MSScreenPort* pScreen, tagRECT* r);
 // One copy of the area of the bitmap to the same place in the window.
 void MSLOCKSCREEN(MSGrafPort* pGraf, MSScreenPort* pScreen, tagRECT* r);
+// Kept for old callers; does nothing.
 void MSADDTOCLIPREGION();

@@ -19,6 +19,7 @@ extern UInt gMenuDepthChart;
 UInt MSINITMENU(const char* pStrings);
 // The menu resource with that number of the program's own resources; 0 when there is none.
 UInt MSINITMENU(UInt ID);
+// Destroys the menu with all its pop-ups; 0 does nothing.
 void MSDESTROYMENU(UInt hMenu);
 // Positions are 1-based; the pop-up at `pos`, or 0.
 UInt MSGETSUBMENU(UInt hMenu, Int pos);
@@ -26,13 +27,17 @@ UInt MSGETSUBMENU(UInt hMenu, Int pos);
 UInt MSGETMENUITEMID(UInt hMenu, Int pos);
 // Appending starts a new column when the menu already holds a non-zero multiple of 22 items.
 void MSAPPENDMENU(UInt hMenu, Int barPos, const char* pString, UInt ID);
+// Appends to hMenu itself rather than to its pop-up at barPos.
 void MSAPPENDMENU(UInt hMenu, const char* pString, UInt ID);
+// Appends a separator.
 void MSAPPENDMENUSEP(UInt hMenu);
 // itemOffset -1: a new empty pop-up titled pString, before barOffset (at the end for -1).
 void MSINSERTMENU(UInt hMenu, Int barOffset, Int itemOffset, const char* pString);
+// The same with the given command number.
 void MSINSERTMENU(UInt hMenu, Int barOffset, Int itemOffset, const char* pString, UInt ID);
 // itemOffset 0: the title on the bar.
 void MSENABLEITEM(UInt hMenu, Int barOffset, Int itemOffset, char enable);
+// Checks (nonzero) or unchecks the item.
 void MSCHECKITEM(UInt hMenu, Int barOffset, Int itemOffset, char enable);
 // itemOffset -1: takes the pop-up off the bar without destroying it.
 void MSDELETEMENU(UInt hMenu, Int barOffset, Int itemOffset);
@@ -40,6 +45,7 @@ void MSDELETEMENU(UInt hMenu, Int barOffset, Int itemOffset);
 void MSMODIFYMENU(UInt hMenu, Int barOffset, Int itemOffset, const char* pString);
 // By command number (the low 16 bits of barID), anywhere in the menu.
 void MSENABLEITEM(UInt hMenu, Long barID, char enable);
+// Checks or unchecks, deletes or rewrites the item with that command number.
 void MSCHECKITEM(UInt hMenu, Long barID, char enable);
 void MSDELETEMENU(UInt hMenu, Long barID);
 void MSDELETEMENU(UInt hMenu, Int ID);
@@ -47,9 +53,11 @@ void MSMODIFYMENU(UInt hMenu, Long barID, const char* pString);
 // Shows hMenu with its top-left corner at the client point (x, y) of the window, tracking both
 // buttons; a chosen command reaches the window as a menu command.
 Int MSTRACKPOPUPMENU(UInt hMenu, MSScreenPort* pScreen, Int x, Int y);
+// Redraws the window's menu bar.
 void MSDRAWMENUBAR(MSScreenPort* pScreen);
 // No effect on this platform.
 void MSCLEARMENUBAR(MSScreenPort* pScreen);
+// Kept for old callers; these two do nothing.
 void MSHIDEMENUBAR();
 void MSSHOWMENUBAR();
 

@@ -21,15 +21,24 @@ typedef MSMovie* MSMoviePtr;
 
 // Opens "avivideo" without a file so that the video driver stays loaded; 1 on success.
 UInt MSMOVIEINIT();
+// Closes the driver MSMOVIEINIT keeps loaded.
 void MSCLOSEMOVIE();
-// Null when the file cannot be opened for playing inside the window.
+// Opens the video file in a playback window inside pScreen's client area; null when it cannot be
+// opened for playing there.
 MSMovie* MSMOVIEOPEN(MSScreenPort* pScreen, char* filename);
+// Plays the video; pScreen's window is told when it ends.
 void MSMOVIEPLAY(MSScreenPort* pScreen, MSMovie* pMovie);
+// Seeks back to the first frame.
 void MSMOVIERESET(MSMovie* pMovie);
+// The video's frame rectangle.
 void MSGETMOVIERECT(MSMovie* pMovie, tagRECT* r);
+// Nonzero: realise the video's palette in the background; 0: normally.
 void MSMOVIECOLORMAPMODE(MSMovie* pMovie, char mode);
+// Closes the video device; MSDISPOSEMOVIE then frees the record.
 void MSMOVIESHUTDOWN(MSMovie* pMovie);
 void MSDISPOSEMOVIE(MSMovie* pMovie);
+// MSOPENWINDOW for a window of "MSMovieClass".
 MSScreenPort* MSOPENMOVIEWINDOW(const char* title, Int style, Int x, Int y, Int w, Int h,
                                 MSScreenPort* parent);
+// Ties the window to its MovieWin, which the movie procedure then finds.
 void MSMOVIEWININIT(MovieWin* pMW, MSScreenPort* p);

@@ -7,6 +7,7 @@
 
 // The loaded service (null until loaded, and when the service or an entry is missing).
 extern Handle GWINGINSTANCE;
+// The service's entry points, named as the service names them; null when not loaded.
 extern WINGCREATEDCPROC WINGCREATEDC;
 extern WINGRECOMMENDDIBFORMATPROC WINGRECOMMENDDIBFORMAT;
 extern WINGCREATEBITMAPPROC WINGCREATEBITMAP;
@@ -18,6 +19,8 @@ extern WINGCREATEHALFTONEBRUSHPROC WINGCREATEHALFTONEBRUSH;
 extern WINGBITBLTPROC WINGBITBLT;
 extern WINGSTRETCHBLTPROC WINGSTRETCHBLT;
 
+// Load the service at start-up (logging where it was looked for when it is missing) and free it
+// at shut-down; WINGINIT and WINGDISPOSE are the same as LOADWING and FREEWING.
 void WINGINIT();
 void WINGDISPOSE();
 void LOADWING();

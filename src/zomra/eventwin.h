@@ -95,10 +95,12 @@ enum : Int {
     KEY_PAUSE,
     KEY_INS,
     KEY_DEL,
+    // Modifier bits or'ed into a reported key.
     KEY_SHIFT = 256,
     KEY_CTRL = 512,
     KEY_ALT = 1024,
 
+    // Ready-made Ctrl combinations.
     KEY_CTRL_0 = KEY_CTRL + KEY_0,
     KEY_CTRL_1,
     KEY_CTRL_2,
@@ -173,14 +175,21 @@ enum : Int {
     KEY_CTRL_MINUS,
 };
 
+// Menu callback given a command's place: across the menu bar, and down its pop-up counting from 1.
 typedef void (*PFMENUPROC)(Int across, Int down);
+// Menu callback given the command's number.
 typedef void (*PFMENUPROC2)(Long id);
 
+// A window whose mouse, keyboard, paint, size and scroll events go to the callbacks set in its
+// event table (EventTable), with a menu bar, size limits, scroll bars and a modal loop.
 class EventWin : public Screen, public EventTable {
   public:
+    // A window not yet open; Init opens it.
     EventWin();
     ~EventWin() {}
 
+    // Opens the window as Screen::Init does and clears its event table; the forms with a menu
+    // attach it (the window does not own it), the forms with a parent open a child of that window.
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab);
     void Init(const char* title, WinStyle wstyle, Int x, Int y, Int w, Int h, CTable& rfCTab,
               MenuClass& menu);
@@ -191,15 +200,20 @@ class EventWin : public Screen, public EventTable {
 
     // Menus. The window shows the menu object's bar but does not own it.
     void SetMenu(MenuClass& menu);
+    // The attached menu; null: none.
     MenuClass* GetMenu() { return pMenu; }
+    // Set the position or the command-number menu callback (null: none); GetMenuProc and
+    // GetMenuProc2 read them.
     void SetMenuProc(PFMENUPROC pf) { pfMenuProc = pf; }
     void SetMenuProc(PFMENUPROC2 pf) { pfMenuProc2 = pf; }
     PFMENUPROC GetMenuProc() { return pfMenuProc; }
     PFMENUPROC2 GetMenuProc2() { return pfMenuProc2; }
+    // Calls the matching menu callback; returns 1 if it was set, else 0.
     char MenuProc(Long id);
     char MenuProc(Int across, Int down);
     // Changes to the bar show once it is drawn again.
     void DrawMenuBar();
+    // Redraws the menu bar as it stands now.
     void RedrawMenu();
     // Floating pop-ups at the client point (x, y): the whole menu, or its pop-up at barPos; a
     // chosen command comes back through the menu dispatch.
@@ -209,6 +223,7 @@ class EventWin : public Screen, public EventTable {
     // the position callback gets the command's place in the menu bar (0, 0 when not found).
     void DoMenus(Long id);
 
+    // The smallest and largest client size in pixels the user may drag the window to.
     void GetMinSize(short* x, short* y);
     void GetMaxSize(short* x, short* y);
     void SetMinSize(short x, short y);
@@ -216,21 +231,29 @@ class EventWin : public Screen, public EventTable {
 
     // Runs the message loop until EndModal; the parent window takes no input meanwhile.
     void Modal();
+    // Ends the modal loop that Modal runs; InModal is nonzero while one runs.
     void EndModal();
     Int InModal() { return inModal; }
 
+    // The pointer's position in client pixels.
     void GetMousePos(short* x, short* y);
+    // LockMouse sends all mouse input to this window, even outside it, until UnlockMouse.
     void LockMouse();
     void UnlockMouse();
 
+    // The ranges of the horizontal and vertical scroll bars (SWS_HSCROLL, SWS_VSCROLL), both ends
+    // included.
     void SetHRange(short min, short max);
     void SetVRange(short min, short max);
     void GetHRange(short* min, short* max);
     void GetVRange(short* min, short* max);
+    // Move the horizontal or vertical thumb; the value is kept within the range. GetHValue and
+    // GetVValue read the value last set or scrolled to.
     void SetHValue(short value);
     void SetVValue(short value);
     short GetHValue() { return nHScrollValue; }
     short GetVValue() { return nVScrollValue; }
+    // How far a page click moves each bar; HPageSize and VPageSize read it.
     void SetHPageSize(short n);
     void SetVPageSize(short n);
     short HPageSize() { return nHPageSize; }
@@ -240,14 +263,21 @@ class EventWin : public Screen, public EventTable {
     // The event window procedure keeps the click and scroll state up to date.
     friend intptr_t MSEVENTWINPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam);
 
+    // The attached menu; null: none.
     MenuClass* pMenu;
+    // The client size limits set by SetMinSize and SetMaxSize.
     Int minX, minY;
     Int maxX, maxY;
+    // Nonzero while Modal runs.
     Int inModal;
+    // The scroll page sizes.
     Int nHPageSize, nVPageSize;
+    // The menu callbacks; null: none.
     PFMENUPROC pfMenuProc;
     PFMENUPROC2 pfMenuProc2;
+    // Nonzero while the left or right button is held over the window.
     Int LB, RB;
+    // The scroll values.
     Int nHScrollValue, nVScrollValue;
 
   private:
@@ -259,6 +289,7 @@ extern EventWin* GPEVENTWIN;
 // The window whose modal loop runs; nothing in the library reads it.
 extern EventWin* GPMODALWIN;
 
+// The current event window; null before any callback ran.
 EventWin* GETEVENTWINDOW();
 // Returns the previous current event window.
 EventWin* SETEVENTWINDOW(EventWin* p);

@@ -4,18 +4,24 @@
 
 #include "global/basetype.h"
 
+// A menu bar or pop-up menu, owned by this object; give it to EventWin::SetMenu or TrackMenu.
 class MenuClass {
   public:
+    // An empty object; Init builds the menu.
     MenuClass() : hMenu(0) {}
     // Destroys the menu with all its pop-ups; it must outlive every window that shows it.
     ~MenuClass();
     MenuClass(const MenuClass&) = delete;
     MenuClass& operator=(const MenuClass&) = delete;
 
+    // Builds the menu from markup text (pop-ups `Title{items}`, items ended by `_`, `!` greys an
+    // entry, `*` checks it, "@SEP" is a separator) or from the menu resource ID.
     void Init(const char* text);
     void Init(UInt ID);
+    // The machine menu handle; 0 before Init.
     UInt MS() { return hMenu; }
 
+    // The handle of the pop-up at pos (from 1) of this menu or of hMenu2; 0: none.
     UInt GetSubMenu(Int pos);
     UInt GetSubMenu(UInt hMenu2, Int pos);
 
@@ -27,17 +33,23 @@ class MenuClass {
     void AppendMenuItem(Int barPos);
     void AppendMenuSeparator(UInt hSubMenu);
 
+    // Inserts an item before itemOffset of the pop-up at barOffset, with the next free command
+    // number or the given ID.
     void InsertMenuItem(Int barOffset, Int itemOffset, const char* pString);
     void InsertMenuItem(Int barOffset, Int itemOffset, const char* pString, Int ID);
     // The positions are plain ints so that a call with two numbers picks this form rather than
     // the one by command number within a given menu.
     void DeleteMenuItem(int barOffset, int itemOffset);
+    // Removes the item with command number ID from hSubMenu, or from the whole menu.
     void DeleteMenuItem(UInt hSubMenu, Int ID);
     void DeleteMenuItem(Long barID);
+    // Changes an item's text, found by position or by command number.
     void ModifyMenuItem(Int barOffset, Int itemOffset, const char* pString);
     void ModifyMenuItem(Long barID, const char* pString);
+    // Enables (nonzero) or greys an item, found by position or by command number.
     void EnableMenuItem(Int barOffset, Int itemOffset, char enable);
     void EnableMenuItem(Long barID, char enable);
+    // Checks (nonzero) or unchecks an item, found by position or by command number.
     void CheckMenuItem(Int barOffset, Int itemOffset, char enable);
     void CheckMenuItem(Long barID, char enable);
 
