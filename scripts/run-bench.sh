@@ -17,21 +17,22 @@ for b in "$build"/bench/*; do
   run=("${pin[@]}" "$b")
   [ "$name" = bench_present ] && run=(xvfb-run -a -s "-screen 0 4000x1700x24" "${run[@]}")
   echo "== $name"
-  if ! "${run[@]}" --benchmark_min_time=0.2 --benchmark_out="$out/$name.csv" \
-    --benchmark_out_format=csv; then
+  # JSON, since a CSV report requires every row to carry the same counters.
+  if ! "${run[@]}" --benchmark_min_time=0.2 --benchmark_out="$out/$name.json" \
+    --benchmark_out_format=json; then
     echo "== $name FAILED"
     status=1
   fi
 done
 
-# CSV rows: "name",iterations,real_time,cpu_time,time_unit,...,error_occurred,error_message
+# JSON records: "name", then "real_time", then "time_unit", one field a line.
 awk -F'"' '
   function ns(t, unit) { return unit == "ms" ? t * 1e6 : unit == "us" ? t * 1e3 : unit == "s" ? t * 1e9 : t }
   function shown(t) { return t >= 1e6 ? sprintf("%.2f ms", t / 1e6) : t >= 1e3 ? sprintf("%.1f us", t / 1e3) : sprintf("%.0f ns", t) }
-  NF >= 3 && $2 != "name" {
-    split($3, f, ",")
-    t = ns(f[3], f[5])
-    name = $2
+  $2 == "name" { name = $4; next }
+  $2 == "real_time" { split($3, v, /[:,]/); real = v[2] + 0; next }
+  $2 == "time_unit" {
+    t = ns(real, $4)
     if ((i = index(name, "/ours")) > 0) { ours[substr(name, 1, i - 1)] = t; next }
     if ((i = index(name, "/vs:")) > 0) {
       path = substr(name, 1, i - 1)
@@ -52,5 +53,5 @@ awk -F'"' '
       verdict = rg[k] == "" ? "(shown)" : (r >= rg[k] + 0 ? ">= " rg[k] " met" : ">= " rg[k] " MISSED")
       printf "%-58s %10s  %-28s %10s %6.2fx  %s\n", rp[k], shown(o), ra[k], shown(rt[k]), r, verdict
     }
-  }' "$out"/*.csv
+  }' "$out"/*.json
 exit $status
