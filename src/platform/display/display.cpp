@@ -14,15 +14,16 @@
 
 namespace platform {
 
-namespace {
-
-// The 20 colours a palette device reserves for the system: ten at each end.
+// The 20 colours a palette device reserves for the system: ten at each end. The hardware palette
+// starts with them, and the drawing services match and dither with them.
 const uint8_t kStaticColors[20][3] = {
     {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
     {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
     {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
+
+namespace {
 
 HardwarePalette MakeInitialPalette() {
     HardwarePalette pal;

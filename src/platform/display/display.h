@@ -21,6 +21,8 @@ struct HardwarePalette {
     uint32_t version;
 };
 HardwarePalette& GetHardwarePalette();
+// The 20 static colours, at 0 … 9 and 246 … 255 of the hardware palette.
+extern const uint8_t kStaticColors[20][3];
 // Call after changing entries: the version moves on and every shown window is presented again.
 void HardwarePaletteChanged();
 // A version no colour table had before.
