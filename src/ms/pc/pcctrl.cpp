@@ -1,10 +1,11 @@
 // Control windows on the platform's window manager: control blocks, the base control procedure
-// and what lies behind a control, push buttons with their three faces, image buttons, regions,
-// and the scroll notifications a dialog hands to scroll-bar controls.
+// and what lies behind a control, push buttons with their three faces, and the scroll
+// notifications a dialog hands to scroll-bar controls.
 //
-// Done: push buttons (faces, hot-key mark, focus mark, mouse, space bar, program presses), image
-// buttons (sprite and resource forms), regions, background of transparent controls.
-// Elsewhere: check boxes and radio sets (pcchoice.cpp), the platform-based controls (pcstdctl.cpp).
+// Done: push buttons (faces, hot-key mark, focus mark, mouse, space bar, program presses),
+// background of transparent controls.
+// Elsewhere: image buttons (pcimgbtn.cpp), regions (pcregion.cpp), check boxes and radio sets
+// (pcchoice.cpp), the platform-based controls (pcstdctl.cpp).
 #include "ms/msctrl.h"
 
 #include <cctype>
@@ -167,35 +168,6 @@ void DrawFace(HDC dc, const RECT& r, Face face, const char* text, Int hotPos, co
     }
 }
 
-// ---- image buttons ---------------------------------------------------------------------------
-
-void PaintImageButton(HWND h, CtrlBlock* b) {
-    SImageButton* btn = static_cast<SImageButton*>(ControlOf(b));
-    HWND dlg = DialogWindow(btn);
-    if (dlg) {
-        RECT area = {btn->rArea.left, btn->rArea.top, btn->rArea.right, btn->rArea.bottom};
-        ValidateRect(dlg, &area);
-    }
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(h, &ps);
-    MSScreenPort* rec = btn->pParent ? btn->pParent->MSScreen() : nullptr;
-    if (GPALETTEDEV == 1 && rec && rec->hCurPal) SelectPalette(hdc, rec->hCurPal, FALSE);
-    GRPort& port = b->state ? btn->DnPort : btn->UpPort;
-    if (btn->pCTable) port.ColorSync(*btn->pCTable);
-    if (GPALETTEDEV == 1 && rec && rec->hCurPal) RealizePalette(hdc);
-    if (port.MSGraf() && WINGBITBLT)
-        WINGBITBLT(hdc, 0, 0, port.Width(), port.Height(), port.MSGraf()->hDC, 0, 0);
-    EndPaint(h, &ps);
-}
-
-// ---- regions ----------------------------------------------------------------------------------
-
-// Shared by every region: only the region holding the mouse capture changes them. The window
-// that holds them is kept too: when it goes away under the pointer, they must be let go.
-Int sInRegion = 0;
-Int sRegionLB = 0;
-HWND sRegionHolder = 0;
-
 } // namespace
 
 // ---- control blocks ----------------------------------------------------------------------------
@@ -254,10 +226,7 @@ intptr_t MSCONTROLPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lP
             } else if (b->pCtrl) {
                 ControlOf(b)->SetHControl(0);
             }
-            if (b->type == DC_REGION && sRegionHolder == hWnd) {
-                sInRegion = sRegionLB = 0;
-                sRegionHolder = 0;
-            }
+            if (b->type == DC_REGION) LetGoOfRegion(hWnd);
             DISPOSECTRLBLOCK(hWnd);
         }
         break;
@@ -462,18 +431,16 @@ void MSDISPOSEBUTTON(unsigned hControl) {
     if (!hControl) GUI.Log("Error: Tried to dispose NULL Button in MSDisposeButton");
 }
 
-namespace {
-
 // What the push button and the image button do alike while a button of the mouse or the space bar
 // holds them down: the face shows pressed only while the pointer is inside, and a release inside
 // makes the click.
-void BeginPress(HWND hWnd, Int& held) {
+void pcctl::BeginPress(HWND hWnd, Int& held) {
     held = 1;
     SetFocus(hWnd);
     SetCapture(hWnd);
 }
 
-void TrackPress(HWND hWnd, CtrlBlock* b, const tagRECT& area, LPARAM lParam) {
+void pcctl::TrackPress(HWND hWnd, CtrlBlock* b, const tagRECT& area, LPARAM lParam) {
     if (b->LB != 1) return;
     Int now = Inside(area, lParam) ? 1 : 0;
     if (now != b->state) {
@@ -483,7 +450,7 @@ void TrackPress(HWND hWnd, CtrlBlock* b, const tagRECT& area, LPARAM lParam) {
 }
 
 // True when the release came inside: the face is already drawn up again.
-bool EndPress(HWND hWnd, CtrlBlock* b, Int& held, const tagRECT& area, LPARAM lParam) {
+bool pcctl::EndPress(HWND hWnd, CtrlBlock* b, Int& held, const tagRECT& area, LPARAM lParam) {
     if (held != 1) return false;
     ReleaseCapture();
     held = 0;
@@ -496,7 +463,7 @@ bool EndPress(HWND hWnd, CtrlBlock* b, Int& held, const tagRECT& area, LPARAM lP
 
 // The space bar shows the pressed face until the key is up again. A push button lets the queue
 // run first; false when that took the control away.
-bool SpacePress(HWND hWnd, CtrlBlock* b, bool serveQueue) {
+bool pcctl::SpacePress(HWND hWnd, CtrlBlock* b, bool serveQueue) {
     b->state = 1;
     RepaintNow(hWnd);
     b->state = 0;
@@ -508,8 +475,6 @@ bool SpacePress(HWND hWnd, CtrlBlock* b, bool serveQueue) {
     RepaintNow(hWnd);
     return true;
 }
-
-} // namespace
 
 void MSPUSHBUTTON(unsigned hControl) {
     CtrlBlock* b = GETCTRLBLOCK(hControl);
@@ -578,176 +543,6 @@ intptr_t MSBUTTONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPa
                 ServeEvent(btn->pParent, [&] { btn->BtnClick(btn->cID); });
         } else {
             SendMessage(GetParent(hWnd), msg, wParam, lParam);
-        }
-        return 0;
-    default:
-        break;
-    }
-    return MSCONTROLPROC(hWnd, msg, wParam, lParam);
-}
-
-// ---- image buttons -----------------------------------------------------------------------------
-
-unsigned MSINITIMAGEBUTTON(short x, short y, short w, short h, void* pBtn, short visible) {
-    SImageButton* btn = static_cast<SImageButton*>(pBtn);
-    if (!btn) return 0;
-    DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | (visible ? WS_VISIBLE : 0);
-    HWND hWnd = CreateControlWindow(style, x, y, w, h, DialogWindow(btn));
-    if (!hWnd) return 0;
-    CtrlBlock* b = INITCTRLBLOCK(hWnd, btn);
-    if (!b) {
-        DestroyWindow(hWnd);
-        return 0;
-    }
-    b->type = DC_IMAGEBUTTON;
-    SetWindowLong(hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&MSIMAGEBUTTONPROC));
-    return hWnd;
-}
-
-unsigned MSINITIMAGEBUTTON(short x, short y, void* pBtn, short upResID, short dnResID, short palOff,
-                           short palNum, short visible) {
-    SImageButton* btn = static_cast<SImageButton*>(pBtn);
-    if (!btn || !btn->pCTable) return 0;
-    CTable& table = *btn->pCTable;
-    SResult up, dn;
-    if (btn->bIsTavPic) {
-        up = btn->UpPort.Init(upResID, palOff, palNum, table);
-        dn = btn->DnPort.Init(dnResID, palOff, palNum, table);
-    } else {
-        up = btn->UpPort.LoadPicture(upResID, palOff, palNum, table);
-        dn = btn->DnPort.LoadPicture(dnResID, palOff, palNum, table);
-    }
-    if (up != SUCCESS || dn != SUCCESS) return 0;
-    MSDOALLTASKS();
-    const Int w = Int(btn->DnPort.Width()), h = Int(btn->DnPort.Height());
-    if (upResID == dnResID) {
-        btn->DnPort.FillColor(GSYSBLACK);
-        tagRECT src = {0, 0, Int(w - 3), Int(h - 3)};
-        tagRECT dst = {2, 2, Int(w - 1), Int(h - 1)};
-        btn->UpPort.CopyToPort(btn->DnPort, &src, &dst);
-    }
-    btn->UpPort.ColorSync(table);
-    btn->DnPort.ColorSync(table);
-    GCURTEXTCOLOR = 255;
-    btn->rArea = tagRECT{x, y, Int(x + w), Int(y + h)};
-    return MSINITIMAGEBUTTON(x, y, w, h, btn, visible);
-}
-
-void MSDISPOSEIMAGEBUTTON(unsigned) {}
-
-intptr_t MSIMAGEBUTTONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam) {
-    CtrlBlock* b = GETCTRLBLOCK(hWnd);
-    if (!b) return 1;
-    SImageButton* btn = static_cast<SImageButton*>(ControlOf(b));
-    const bool switching = FocusSwitching(btn);
-    switch (msg) {
-    case WM_PAINT:
-        PaintImageButton(hWnd, b);
-        return 0;
-    case WM_SETFOCUS:
-        if (!switching) return 0;
-        break;
-    case WM_KILLFOCUS:
-        MSCONTROLPAINT(hWnd);
-        return 0;
-    case WM_LBUTTONDOWN:
-        BeginPress(hWnd, b->LB);
-        [[fallthrough]];
-    case WM_MOUSEMOVE:
-        TrackPress(hWnd, b, btn->rArea, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-        // The right button has a flag of its own, so that moving with it held never shows the
-        // pressed picture.
-        Int& held = msg == WM_LBUTTONUP ? b->LB : b->RB;
-        if (EndPress(hWnd, b, held, btn->rArea, lParam))
-            ServeEvent(btn->pParent, [&] {
-                msg == WM_LBUTTONUP ? btn->BtnClick(btn->cID) : btn->RBtnClick(btn->cID);
-            });
-        return 0;
-    }
-    case WM_RBUTTONDOWN:
-        BeginPress(hWnd, b->RB);
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && switching) {
-            if (SpacePress(hWnd, b, false))
-                ServeEvent(btn->pParent, [&] { btn->BtnClick(btn->cID); });
-        } else {
-            SendMessage(GetParent(hWnd), msg, wParam, lParam);
-        }
-        return 0;
-    default:
-        break;
-    }
-    return MSCONTROLPROC(hWnd, msg, wParam, lParam);
-}
-
-// ---- regions -----------------------------------------------------------------------------------
-
-unsigned MSINITREGION(tagRECT* prArea, void* pRgn) {
-    SRegion* rgn = static_cast<SRegion*>(pRgn);
-    if (!prArea || !rgn) return 0;
-    HWND hWnd = CreateControlWindow(WS_CHILD | WS_VISIBLE, prArea->left, prArea->top,
-                                    RectWidth(*prArea), RectHeight(*prArea), DialogWindow(rgn));
-    if (!hWnd) return 0;
-    CtrlBlock* b = INITCTRLBLOCK(hWnd, rgn);
-    if (!b) {
-        DestroyWindow(hWnd);
-        return 0;
-    }
-    b->type = DC_REGION;
-    SetWindowLong(hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&MSREGIONPROC));
-    return hWnd;
-}
-
-void MSDISPOSEREGION(unsigned hControl) {
-    if (!hControl) GUI.Log("Error: Tried to dispose NULL region in MSDisposeRegion");
-}
-
-intptr_t MSREGIONPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lParam) {
-    CtrlBlock* b = GETCTRLBLOCK(hWnd);
-    if (!b) return MSCONTROLPROC(hWnd, msg, wParam, lParam);
-    SRegion* rgn = static_cast<SRegion*>(ControlOf(b));
-    switch (msg) {
-    case WM_MOUSEMOVE:
-        if (sInRegion == 1) {
-            if (Inside(rgn->rArea, lParam)) return 0;
-            sInRegion = 0;
-            if (sRegionLB != 1) {
-                ReleaseCapture();
-                ServeEvent(rgn->pParent, [&] { rgn->RgnExit(rgn->cID); });
-            }
-        } else if (sRegionLB == 0) {
-            sInRegion = 1;
-            sRegionHolder = hWnd;
-            SetCapture(hWnd);
-            ServeEvent(rgn->pParent, [&] { rgn->RgnEnter(rgn->cID); });
-        }
-        return 0;
-    case WM_LBUTTONDOWN:
-        if (sInRegion) {
-            sRegionLB = 1;
-            ServeEvent(rgn->pParent, [&] { rgn->RgnMouseDown(rgn->cID); });
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (sRegionLB == 1) {
-            sRegionLB = 0;
-            ServeEvent(rgn->pParent, [&] {
-                if (sInRegion == 0) {
-                    ReleaseCapture();
-                    rgn->RgnExit(rgn->cID);
-                } else {
-                    rgn->RgnClick(rgn->cID);
-                }
-            });
-        }
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        if (sInRegion) {
-            ServeEvent(rgn->pParent, [&] { rgn->RgnMouseDblClick(rgn->cID); });
         }
         return 0;
     default:

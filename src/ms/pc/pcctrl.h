@@ -24,4 +24,16 @@ void ParseHotKey(char* caption, Int* pos, UChar* key);
 // from textLeft.
 int HotKeyMarkLeft(HDC dc, const char* text, Int hotPos, int textLeft);
 
+// What the push button and the image button share while a mouse button or the space bar holds
+// them down: BeginPress takes the focus and the mouse; TrackPress shows the pressed face only
+// while the pointer is inside; EndPress answers whether the release came inside (the click);
+// SpacePress holds the face down until the key is up, serving the queue first when asked, and
+// answers false when that took the control away.
+void BeginPress(HWND hWnd, Int& held);
+void TrackPress(HWND hWnd, CtrlBlock* b, const tagRECT& area, LPARAM lParam);
+bool EndPress(HWND hWnd, CtrlBlock* b, Int& held, const tagRECT& area, LPARAM lParam);
+bool SpacePress(HWND hWnd, CtrlBlock* b, bool serveQueue);
+// A region's window goes away: if it held the pointer, the regions' shared state lets go.
+void LetGoOfRegion(HWND hWnd);
+
 } // namespace pcctl

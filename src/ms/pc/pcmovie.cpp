@@ -6,6 +6,7 @@
 #include "ms/msevtwin.h"
 #include "ms/msinit.h"
 #include "ms/msmem.h"
+#include "ms/pc/serve.h"
 #include "ms/pc/winslots.h"
 #include "platform/mm/mci.h"
 #include "platform/user/user.h"
@@ -125,11 +126,9 @@ intptr_t MSMOVIEPROC(uint16_t hWnd, uint16_t msg, uint16_t wParam, intptr_t lPar
     case WM_PARENTNOTIFY:
         if (wParam == WM_LBUTTONDOWN || wParam == WM_RBUTTONDOWN) {
             Int x = Int(LOWORD(lParam)), y = Int(HIWORD(lParam));
-            GPEVENTWIN = mw;
-            if (wParam == WM_LBUTTONDOWN)
-                mw->LMouseDownEvent(x, y);
-            else
-                mw->RMouseDownEvent(x, y);
+            ServeEvent(mw, [&] {
+                wParam == WM_LBUTTONDOWN ? mw->LMouseDownEvent(x, y) : mw->RMouseDownEvent(x, y);
+            });
         }
         return 0;
     case MM_MCINOTIFY:
