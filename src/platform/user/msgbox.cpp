@@ -83,7 +83,8 @@ void MeasureText(const std::string& body, int* w, int* h) {
     int height = 0;
     if (dc) {
         HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        height = DrawText(dc, body.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        height = DrawText(dc, body.c_str(), -1, &r,
+                          DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         if (old) SelectObject(dc, old);
         ReleaseDC(0, dc);
     }
@@ -314,6 +315,98 @@ void EnsureMessageBoxClasses() {
 
 using namespace platform::wm;
 
+namespace {
+
+// Where the box's parts go, in client pixels, and the box's outer rectangle on the desktop.
+struct BoxLayout {
+    int textX, textW, textH;
+    int clientW, clientH, rowW;
+    int x, y, outerW, outerH;
+};
+
+constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+
+// The text beside its icon above one row of buttons, the box centred on its owner (or on the
+// screen when it has none or is minimised).
+BoxLayout LayOut(const std::string& body, UINT style, size_t nButtons, Wnd* owner) {
+    BoxLayout l;
+    MeasureText(body, &l.textW, &l.textH);
+    // A text taller than the desktop is cut at its foot, as the box must fit on the screen.
+    int room = Metric(SM_CYSCREEN) - Metric(SM_CYCAPTION) - 4 * kMargin - kButtonH - 8;
+    l.textH = std::min(l.textH, room);
+    bool icon = (style & MB_ICONMASK) != 0;
+    l.textX = kMargin + (icon ? kIcon + kMargin : 0);
+    l.rowW = int(nButtons) * kButtonW + int(nButtons - 1) * kButtonGap;
+    l.clientW = std::max(l.textX + l.textW + kMargin, l.rowW + 2 * kMargin);
+    int top = std::max(l.textH, icon ? kIcon : 0);
+    l.clientH = kMargin + top + kMargin + kButtonH + kMargin;
+
+    RECT r{0, 0, int16_t(l.clientW), int16_t(l.clientH)};
+    AdjustWindowRectEx(&r, kBoxStyle, FALSE, WS_EX_DLGMODALFRAME);
+    l.outerW = r.right - r.left;
+    l.outerH = r.bottom - r.top;
+    RECT area{0, 0, int16_t(Metric(SM_CXSCREEN)), int16_t(Metric(SM_CYSCREEN))};
+    if (owner && !(owner->style & WS_MINIMIZE)) GetWindowRect(owner->hwnd, &area);
+    l.x = area.left + (area.right - area.left - l.outerW) / 2;
+    l.y = area.top + (area.bottom - area.top - l.outerH) / 2;
+    return l;
+}
+
+// The windows the box keeps from input while it is up: every top-level window for a task- or
+// system-modal box, else its owner. Given back with Enable.
+std::vector<HWND> DisableFor(UINT style, Wnd* owner) {
+    std::vector<HWND> disabled;
+    if (style & (MB_TASKMODAL | MB_SYSTEMMODAL)) {
+        std::vector<HWND> tops = Desktop()->children;
+        for (HWND t : tops)
+            if (Wnd* w = Find(t); w && !w->destroying && !(w->style & WS_DISABLED)) {
+                EnableWindow(t, FALSE);
+                disabled.push_back(t);
+            }
+    } else if (owner && !(owner->style & WS_DISABLED)) {
+        EnableWindow(owner->hwnd, FALSE);
+        disabled.push_back(owner->hwnd);
+    }
+    return disabled;
+}
+
+void Enable(std::vector<HWND>& windows) {
+    for (HWND t : windows)
+        EnableWindow(t, TRUE);
+    windows.clear();
+}
+
+// Serves the queue until the box is answered or gone. A quit message ends the box with its way
+// out, and is handed on in *quitCode for the loop that waits for it; a box nobody can answer (a
+// headless program without a session script) says what it said and takes its default answer.
+bool RunBox(HWND box, BoxState& st, const char* caption, const std::string& body, int* quitCode) {
+    while (!st.answer && IsWindow(box)) {
+        MSG m;
+        if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (!InputCanArrive()) {
+                fprintf(stderr, "%s\n%s\n", caption ? caption : "Error", body.c_str());
+                fflush(stderr);
+                if (!st.buttons.empty()) st.answer = GetDlgCtrlID(st.buttons[st.defaultButton]);
+                return false;
+            }
+            WaitMessage();
+            continue;
+        }
+        if (m.message == WM_QUIT) {
+            *quitCode = int(m.wParam);
+            st.answer = st.escapeAnswer;
+            if (!st.answer && !st.buttons.empty())
+                st.answer = GetDlgCtrlID(st.buttons[st.defaultButton]);
+            return true;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    return false;
+}
+
+} // namespace
+
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     EnsureMessageBoxClasses();
     State& s = WindowManagerState();
@@ -324,51 +417,18 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     BoxState st;
     st.style = style;
     std::vector<Button> buttons = ButtonsFor(style, &st.escapeAnswer);
-
     std::string body = text ? text : "";
-    int textW, textH;
-    MeasureText(body, &textW, &textH);
-    // A text taller than the desktop is cut at its foot, as the box must fit on the screen.
-    int room = Metric(SM_CYSCREEN) - Metric(SM_CYCAPTION) - 4 * kMargin - kButtonH - 8;
-    textH = std::min(textH, room);
-    bool icon = (style & MB_ICONMASK) != 0;
-    int textX = kMargin + (icon ? kIcon + kMargin : 0);
-    int rowW = int(buttons.size()) * kButtonW + int(buttons.size() - 1) * kButtonGap;
-    int cw = std::max(textX + textW + kMargin, rowW + 2 * kMargin);
-    int top = std::max(textH, icon ? kIcon : 0);
-    int ch = kMargin + top + kMargin + kButtonH + kMargin;
-
-    const DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    RECT r{0, 0, int16_t(cw), int16_t(ch)};
-    AdjustWindowRectEx(&r, kStyle, FALSE, WS_EX_DLGMODALFRAME);
-    int ww = r.right - r.left, wh = r.bottom - r.top;
-    RECT area{0, 0, int16_t(Metric(SM_CXSCREEN)), int16_t(Metric(SM_CYSCREEN))};
-    if (o && !(o->style & WS_MINIMIZE)) GetWindowRect(ownerTop, &area);
-    int x = area.left + (area.right - area.left - ww) / 2;
-    int y = area.top + (area.bottom - area.top - wh) / 2;
-
-    // Windows the box keeps from input while it is up, given back afterwards.
-    std::vector<HWND> disabled;
-    if (style & (MB_TASKMODAL | MB_SYSTEMMODAL)) {
-        std::vector<HWND> tops = Desktop()->children;
-        for (HWND t : tops)
-            if (Wnd* w = Find(t); w && !w->destroying && !(w->style & WS_DISABLED)) {
-                EnableWindow(t, FALSE);
-                disabled.push_back(t);
-            }
-    } else if (o && !(o->style & WS_DISABLED)) {
-        EnableWindow(ownerTop, FALSE);
-        disabled.push_back(ownerTop);
-    }
+    const BoxLayout l = LayOut(body, style, buttons.size(), o);
+    std::vector<HWND> disabled = DisableFor(style, o);
 
     HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME, MESSAGEBOX_CLASS, caption ? caption : "Error",
-                              kStyle, x, y, ww, wh, ownerTop, 0, 0, nullptr);
+                              kBoxStyle, l.x, l.y, l.outerW, l.outerH, ownerTop, 0, 0, nullptr);
     int answer = 0;
     if (box) {
         SetWindowLong(box, 0, LONG_PTR(&st));
-        CreateWindow(MESSAGEBOX_TEXT_CLASS, body.c_str(), WS_CHILD | WS_VISIBLE, textX, kMargin,
-                     textW, textH, box, HMENU(kTextId), 0, nullptr);
-        int bx = (cw - rowW) / 2, by = ch - kMargin - kButtonH;
+        CreateWindow(MESSAGEBOX_TEXT_CLASS, body.c_str(), WS_CHILD | WS_VISIBLE, l.textX, kMargin,
+                     l.textW, l.textH, box, HMENU(kTextId), 0, nullptr);
+        int bx = (l.clientW - l.rowW) / 2, by = l.clientH - kMargin - kButtonH;
         for (const Button& b : buttons) {
             HWND h =
                 CreateWindow(MESSAGEBOX_BUTTON_CLASS, b.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
@@ -381,47 +441,17 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
         ShowWindow(box, SW_SHOW);
         if (!st.buttons.empty()) SetFocus(st.buttons[st.defaultButton]);
 
-        bool quit = false;
         int quitCode = 0;
-        while (!st.answer && IsWindow(box)) {
-            MSG m;
-            if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
-                if (!InputCanArrive()) {
-                    // Nobody can see or answer the box (a headless program without a session
-                    // script): say what it said and take its default answer.
-                    fprintf(stderr, "%s\n%s\n", caption ? caption : "Error", body.c_str());
-                    fflush(stderr);
-                    if (!st.buttons.empty()) st.answer = GetDlgCtrlID(st.buttons[st.defaultButton]);
-                    break;
-                }
-                WaitMessage();
-                continue;
-            }
-            if (m.message == WM_QUIT) {
-                // The program is ending: leave the box with its cancel answer and pass the quit
-                // on to the loop that waits for it.
-                quit = true;
-                quitCode = int(m.wParam);
-                st.answer = st.escapeAnswer;
-                if (!st.answer && !st.buttons.empty())
-                    st.answer = GetDlgCtrlID(st.buttons[st.defaultButton]);
-                break;
-            }
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
+        bool quit = RunBox(box, st, caption, body, &quitCode);
         answer = st.answer;
         if (IsWindow(box)) {
             SetWindowLong(box, 0, 0);
-            for (HWND t : disabled)
-                EnableWindow(t, TRUE);
-            disabled.clear();
+            Enable(disabled);
             DestroyWindow(box);
         }
         if (quit) PostQuitMessage(quitCode);
     }
-    for (HWND t : disabled)
-        EnableWindow(t, TRUE);
+    Enable(disabled);
     if (IsWindow(returnTo) && GetActiveWindow() != returnTo) SetActiveWindow(returnTo);
     return answer;
 }
