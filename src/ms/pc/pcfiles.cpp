@@ -200,7 +200,7 @@ Int MSSELECTFILE(MSFileSpec* pSpec, const char* mask, const char* defext, char b
     ofn.lpstrDefExt = defext;
     ofn.lpstrTitle = "Select a File";
     ofn.Flags = bFileMustExist ? 0x180E : 0x080E;
-    // The name buffer is the dialog's first name; a spec that was never filled starts empty.
+    // The name buffer is the dialog's first name; a file record that was never filled starts empty.
     pSpec->name[sizeof pSpec->name - 1] = '\0';
     BOOL ok = bSaving ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn);
     if (ok) return 1;

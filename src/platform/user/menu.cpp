@@ -49,17 +49,17 @@ const UINT kStoredFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF_
 
 // Whether `inner` is `outer` or lies somewhere under it.
 bool Under(HMENU inner, HMENU outer) {
-    std::vector<HMENU> todo{outer};
+    std::vector<HMENU> pending{outer};
     std::vector<HMENU> seen;
-    while (!todo.empty()) {
-        HMENU h = todo.back();
-        todo.pop_back();
+    while (!pending.empty()) {
+        HMENU h = pending.back();
+        pending.pop_back();
         if (h == inner) return true;
         if (std::find(seen.begin(), seen.end(), h) != seen.end()) continue;
         seen.push_back(h);
         if (Menu* m = FindMenu(h))
             for (const MenuItem& it : m->items)
-                if (it.flags & MF_POPUP) todo.push_back(it.sub);
+                if (it.flags & MF_POPUP) pending.push_back(it.sub);
     }
     return false;
 }
@@ -124,13 +124,13 @@ bool Locate(HMENU h, UINT pos, UINT flags, Found* out) {
 
 void Destroy(HMENU h) {
     MenuTable& t = T();
-    std::vector<HMENU> todo{h};
-    while (!todo.empty()) {
-        auto it = t.menus.find(todo.back());
-        todo.pop_back();
+    std::vector<HMENU> pending{h};
+    while (!pending.empty()) {
+        auto it = t.menus.find(pending.back());
+        pending.pop_back();
         if (it == t.menus.end()) continue;
         for (const MenuItem& item : it->second->items)
-            if (item.flags & MF_POPUP) todo.push_back(item.sub);
+            if (item.flags & MF_POPUP) pending.push_back(item.sub);
         t.menus.erase(it);
     }
 }
