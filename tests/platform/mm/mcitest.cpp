@@ -44,8 +44,7 @@ std::string MciTest::Files() {
 }
 
 void MciTest::Redo(const char* cue) {
-    testmedia::Run("rm -f '" + Disc() + "'/*.cue");
-    if (cue) testmedia::WriteFile(Disc() + "/disc.cue", cue);
+    testmedia::ReplaceCue(Disc(), cue);
 }
 
 LRESULT MciTest::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -22,6 +22,12 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     fclose(f);
 }
 
+// Puts `cue` in as the disc's only cue sheet (none when null), as a changed disc in the drive.
+inline void ReplaceCue(const std::string& disc, const char* cue) {
+    Run("rm -f '" + disc + "'/*.cue");
+    if (cue) WriteFile(disc + "/disc.cue", cue);
+}
+
 inline std::string ReadFile(const std::string& path) {
     std::string out;
     FILE* f = fopen(path.c_str(), "rb");

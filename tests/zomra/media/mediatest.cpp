@@ -46,8 +46,7 @@ std::string MediaTest::Disc() {
 }
 
 void MediaTest::SetCue(const char* cue) {
-    testmedia::Run("rm -f '" + Disc() + "'/*.cue");
-    if (cue) testmedia::WriteFile(Disc() + "/disc.cue", cue);
+    testmedia::ReplaceCue(Disc(), cue);
 }
 
 void MediaTest::SetUp() {
