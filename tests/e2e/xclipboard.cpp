@@ -45,6 +45,18 @@ std::string ReadClipboard(const char* display, int timeoutMs) {
     return out;
 }
 
+bool AskForClipboardAndVanish(const char* display) {
+    Display* dpy = XOpenDisplay(display);
+    if (!dpy) return false;
+    Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False),
+                      XInternAtom(dpy, "UTF8_STRING", False),
+                      XInternAtom(dpy, "ZOMRA_TEST_PASTE", False), w, CurrentTime);
+    XDestroyWindow(dpy, w);
+    XCloseDisplay(dpy);
+    return true;
+}
+
 ClipboardOffer::ClipboardOffer(const char* display, const std::string& utf8) : text_(utf8) {
     Display* dpy = XOpenDisplay(display);
     if (!dpy) return;

@@ -8,6 +8,9 @@
 
 // The CLIPBOARD selection as UTF-8 text; empty when nobody offers one within `timeoutMs`.
 std::string ReadClipboard(const char* display, int timeoutMs);
+// Asks for the CLIPBOARD selection and destroys the asking window at once, before the owner can
+// answer, as an impatient client does. False when the display cannot be opened.
+bool AskForClipboardAndVanish(const char* display);
 
 class ClipboardOffer {
   public:

@@ -383,6 +383,12 @@ TEST_F(OnXvfb, AnEditBoxTakesTypingAndCopiesAndPastesThroughTheXClipboard) {
         copied = ReadClipboard(display_.c_str(), 1000);
     }
     EXPECT_EQ(copied, "Hello X");
+    // Clients that ask and leave before the answer do not end the program, which goes on
+    // serving the text.
+    for (int i = 0; i < 5; i++)
+        ASSERT_TRUE(AskForClipboardAndVanish(display_.c_str()));
+    usleep(300000);
+    EXPECT_EQ(ReadClipboard(display_.c_str(), 3000), "Hello X");
     {
         // Another program offers a text (with a character past ASCII); the box pastes it and
         // copies it out again.

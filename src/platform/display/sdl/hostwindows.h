@@ -9,8 +9,11 @@ namespace platform {
 // False when there is no X11 display or no such window.
 bool FindX11WindowByClass(const char* className, uint32_t* hostId);
 void ActivateX11Window(uint32_t hostId);
-// A lost connection to the X server ends the process at once with status 1. Xlib's own answer
-// calls exit(), whose destructors of global windows then wait for ever on the dead connection.
-void EndOnLostX11Connection();
+// Guards the program against what other X clients do. A lost connection to the X server ends the
+// process at once with status 1: Xlib's own answer calls exit(), whose destructors of global
+// windows then wait for ever on the dead connection. A window of another program that is gone
+// before we answer it (a clipboard request whose asker did not wait) is no error of ours: Xlib
+// would end the program for it.
+void GuardX11Connection();
 
 } // namespace platform

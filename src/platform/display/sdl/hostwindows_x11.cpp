@@ -2,6 +2,7 @@
 #include "platform/display/sdl/hostwindows.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <cstdio>
 #include <strings.h>
@@ -62,10 +63,24 @@ struct Connection {
     _exit(1);
 }
 
+XErrorHandler gEarlierHandler = nullptr;
+
+// Answering a selection request writes a property on the asker's window and sends it an event;
+// both fail with BadWindow when the asker has gone meanwhile. Everything else goes on to the
+// handler that was there before (SDL's, then Xlib's).
+int SkipVanishedPeers(Display* dpy, XErrorEvent* e) {
+    if (e->error_code == BadWindow &&
+        (e->request_code == X_SendEvent || e->request_code == X_ChangeProperty))
+        return 0;
+    return gEarlierHandler ? gEarlierHandler(dpy, e) : 0;
+}
+
 } // namespace
 
-void EndOnLostX11Connection() {
+void GuardX11Connection() {
     XSetIOErrorHandler(LostConnection);
+    XErrorHandler earlier = XSetErrorHandler(SkipVanishedPeers);
+    if (earlier != SkipVanishedPeers) gEarlierHandler = earlier;
 }
 
 bool FindX11WindowByClass(const char* className, uint32_t* hostId) {

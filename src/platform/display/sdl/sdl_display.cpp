@@ -538,7 +538,7 @@ Display* CreateSdl() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    if (session.compare(0, 3, "x11") == 0) EndOnLostX11Connection();
+    if (session.compare(0, 3, "x11") == 0) GuardX11Connection();
     Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent == Uint32(-1)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
