@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/mm/mcidevice.h"
 #include "platform/mm/videofile.h"
+#include "platform/mm/videomap.h"
 #include "platform/mm/videosound.h"
 #include "platform/user/user.h"
 
@@ -166,7 +167,7 @@ class Video : public MciDevice {
         bool changed = !haveTable_ || (pal != 0) != tableForPalette_ || n != tableEntries_.size() ||
                        (n && memcmp(entries, tableEntries_.data(), n * sizeof(PALETTEENTRY)) != 0);
         if (changed) {
-            table_.resize(32768);
+            table_.resize(kVideoColorTableSize);
             if (pal) {
                 for (UINT i = 0; i < 256; ++i)
                     dib_.indices[i] = WORD(i);
@@ -194,34 +195,9 @@ class Video : public MciDevice {
             tableForPalette_ = pal != 0;
             haveTable_ = true;
         }
-        int w = file_->Width(), h = file_->Height();
-        size_t pitch = size_t((w + 3) & ~3);
-        const BYTE* t = table_.data();
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* src = file_->Pixels() + size_t(y) * file_->Stride();
-            BYTE* dst = &pixels_[size_t(y) * pitch];
-            int x = 0;
-            // Eight pixels from six 32-bit words (red first, little-endian), stored at once.
-            for (; x + 8 <= w; x += 8, src += 24) {
-                uint32_t v[6];
-                memcpy(v, src, sizeof v);
-                uint64_t out = 0;
-                for (int half = 0; half < 2; ++half) {
-                    uint32_t a = v[3 * half], b = v[3 * half + 1], c = v[3 * half + 2];
-                    uint64_t four =
-                        uint64_t(t[(a << 7 & 0x7C00) | (a >> 6 & 0x03E0) | (a >> 19 & 0x1F)]) |
-                        uint64_t(t[(a >> 17 & 0x7C00) | (b << 2 & 0x03E0) | (b >> 11 & 0x1F)])
-                            << 8 |
-                        uint64_t(t[(b >> 9 & 0x7C00) | (b >> 22 & 0x03E0) | (c >> 3 & 0x1F)])
-                            << 16 |
-                        uint64_t(t[(c >> 1 & 0x7C00) | (c >> 14 & 0x03E0) | (c >> 27)]) << 24;
-                    out |= four << (32 * half);
-                }
-                memcpy(dst + x, &out, 8);
-            }
-            for (; x < w; ++x, src += 3)
-                dst[x] = t[(src[0] >> 3) << 10 | (src[1] >> 3) << 5 | src[2] >> 3];
-        }
+        int w = file_->Width();
+        MapVideoFrame(file_->Picture(), w, file_->Height(), table_.data(), pixels_.data(),
+                      size_t((w + 3) & ~3));
     }
 
     std::unique_ptr<VideoFile> file_;

@@ -24,7 +24,7 @@ struct VideoFile::Impl {
     AVRational timeBase{1, 1000};
     int64_t startPts = 0;
     std::vector<uint8_t> rgb;
-    int stride = 0;
+    VideoPicture picture{};
     uint32_t frameMs = 0;
     bool haveFrame = false;
     uint32_t durationMs = 0;
@@ -73,13 +73,32 @@ struct VideoFile::Impl {
         }
     }
 
+    // Frames whose colours are not subsampled go out as three planes, which libswscale makes
+    // in half the time of interleaved pixels, with the same colours: for them it interpolates
+    // colour at every pixel either way. Others keep interleaved pixels, whose converters for
+    // subsampled colour and for RGB sources round as the planar one does not.
     bool Convert(const AVFrame* f) {
-        sws = sws_getCachedContext(sws, f->width, f->height, AVPixelFormat(f->format), codec->width,
-                                   codec->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr,
-                                   nullptr);
+        AVPixelFormat from = AVPixelFormat(f->format);
+        bool planar = from == AV_PIX_FMT_YUV444P || from == AV_PIX_FMT_YUVJ444P;
+        sws = sws_getCachedContext(sws, f->width, f->height, from, codec->width, codec->height,
+                                   planar ? AV_PIX_FMT_GBRP : AV_PIX_FMT_RGB24, SWS_BICUBIC,
+                                   nullptr, nullptr, nullptr);
         if (!sws) return false;
+        int w = codec->width, h = codec->height;
         uint8_t* dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {stride, 0, 0, 0};
+        int dstStride[4] = {0, 0, 0, 0};
+        if (planar) {
+            // libswscale's planes come green, blue, red.
+            int pitch = (w + 31) & ~31;
+            for (int k = 0; k < 3; ++k) {
+                dst[k] = rgb.data() + size_t(k) * pitch * h;
+                dstStride[k] = pitch;
+            }
+            picture = VideoPicture{dst[2], dst[0], dst[1], 1, size_t(pitch)};
+        } else {
+            dstStride[0] = (w * 3 + 3) & ~3;
+            picture = VideoPicture{dst[0], dst[0] + 1, dst[0] + 2, 3, size_t(dstStride[0])};
+        }
         sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
         return true;
     }
@@ -142,8 +161,8 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string*
     m->packet = av_packet_alloc();
     m->decoded = av_frame_alloc();
     m->ahead = av_frame_alloc();
-    m->stride = (m->codec->width * 3 + 3) & ~3;
-    m->rgb.assign(size_t(m->stride) * m->codec->height, 0);
+    // Room for either layout.
+    m->rgb.assign(size_t(3) * ((m->codec->width + 31) & ~31) * m->codec->height, 0);
     if (!m->DecodeAhead() || !m->Advance()) {
         *error = "the first frame cannot be decoded";
         return nullptr;
@@ -182,11 +201,8 @@ uint32_t VideoFile::NextFrameMs() const {
 uint32_t VideoFile::FrameMs() const {
     return impl_->frameMs;
 }
-const uint8_t* VideoFile::Pixels() const {
-    return impl_->rgb.data();
-}
-int VideoFile::Stride() const {
-    return impl_->stride;
+VideoPicture VideoFile::Picture() const {
+    return impl_->picture;
 }
 
 } // namespace platform

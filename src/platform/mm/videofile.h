@@ -1,13 +1,25 @@
-// Video files decoded with FFmpeg's libraries: frames in order, each converted to RGB (3 bytes a
-// pixel, red first) with libswscale.
+// Video files decoded with FFmpeg's libraries: frames in order, each converted to 8-bit red, green
+// and blue with libswscale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// A frame's colours: each channel's byte of the top-left pixel, the bytes from a pixel to the
+// next (3 when the pixels are red, green, blue in turn; 1 when each channel has a plane) and
+// from a row to the one below.
+struct VideoPicture {
+    const uint8_t* red;
+    const uint8_t* green;
+    const uint8_t* blue;
+    int step;
+    size_t stride;
+};
 
 class VideoFile {
   public:
@@ -25,9 +37,8 @@ class VideoFile {
     // The time of the frame after the current one; UINT32_MAX after the last.
     uint32_t NextFrameMs() const;
     uint32_t FrameMs() const;
-    // The current frame's pixels, rows top-down, `Stride()` bytes apart.
-    const uint8_t* Pixels() const;
-    int Stride() const;
+    // The current frame's colours, rows top-down.
+    VideoPicture Picture() const;
 
     struct Impl;
 

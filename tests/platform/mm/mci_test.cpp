@@ -3,11 +3,16 @@
 // window and frames, and wave sounds.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "mcitest.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/audio.h"
 #include "platform/mm/videofile.h"
+#include "platform/mm/videomap.h"
 #include "platform/mm/videosound.h"
 #include "platform/mm/wave.h"
 #include "testmedia.h"
@@ -260,31 +265,102 @@ TEST_F(MciTest, AVideoPlaysInAChildWindowAndEndsAtItsDuration) {
     EXPECT_FALSE(IsWindow(child));
 }
 
+// Frames show as ffmpeg's own conversion to 24-bit colour gives them, whatever the codec's pixels:
+// full-range 4:4:4 (the fixture's MJPEG clip, which goes through planes), 4:2:0 of an odd size,
+// 4:2:2, 15-bit RGB.
 TEST_F(MciTest, DecodedFramesMatchFfmpegsOwnDecoding) {
-    std::string clip = Files() + "/clip.avi";
-    std::string expected = testmedia::FfmpegFirstFrame(clip);
-    ASSERT_EQ(expected.size(), 64u * 48 * 3);
-    auto file = platform::VideoFile::Open(clip, nullptr);
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(file->FrameAt(0));
-    int worst = 0;
-    long total = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64 * 3; ++x) {
-            int d = std::abs(int(file->Pixels()[y * file->Stride() + x]) -
-                             int(uint8_t(expected[size_t(y * 64 * 3 + x)])));
-            worst = std::max(worst, d);
-            total += d;
+    struct Clip {
+        const char* name;
+        const char* source; // ffmpeg's test source, then its options for the file
+        const char* make;
+    };
+    const char kNoise[] = ",geq=random(1)*255:random(3)*255:random(2)*255";
+    const Clip clips[] = {
+        {"clip.avi", nullptr, nullptr},
+        {"noise420.avi", "nullsrc=size=97x61:rate=10", "-pix_fmt yuv420p -c:v mpeg4 -q:v 2"},
+        {"noise422.avi", "nullsrc=size=96x60:rate=10", "-pix_fmt yuv422p -c:v huffyuv"},
+        {"noise444.avi", "nullsrc=size=97x61:rate=10", "-pix_fmt yuv444p -c:v ffvhuff"},
+        {"bars555.avi", "testsrc=size=96x60:rate=10", "-c:v msvideo1"},
+    };
+    for (const Clip& c : clips) {
+        SCOPED_TRACE(c.name);
+        std::string clip = Files() + "/" + c.name;
+        if (c.make) {
+            std::string source = c.source;
+            if (source.rfind("nullsrc", 0) == 0) source += kNoise;
+            ASSERT_TRUE(testmedia::Run("ffmpeg -nostdin -y -v error -f lavfi -i '" + source +
+                                       "' -t 0.3 " + c.make + " '" + clip + "'"));
         }
-    // The same decoder; only the rounding of the colour conversion may differ.
-    EXPECT_LE(worst, 3);
-    EXPECT_LT(double(total) / (64 * 48 * 3), 0.5);
+        std::string expected = testmedia::FfmpegFirstFrame(clip);
+        auto file = platform::VideoFile::Open(clip, nullptr);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->FrameAt(0));
+        int w = file->Width(), h = file->Height();
+        ASSERT_EQ(expected.size(), size_t(w) * h * 3);
+        platform::VideoPicture p = file->Picture();
+        long differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t at = y * p.stride + size_t(x) * p.step;
+                const char* want = &expected[size_t(y * w + x) * 3];
+                differ += (p.red[at] != uint8_t(want[0])) + (p.green[at] != uint8_t(want[1])) +
+                          (p.blue[at] != uint8_t(want[2]));
+            }
+        EXPECT_EQ(differ, 0);
+    }
+    auto file = platform::VideoFile::Open(Files() + "/clip.avi", nullptr);
+    ASSERT_TRUE(file);
     // Frames follow at a tenth of a second; a position shows the frame before it.
+    ASSERT_TRUE(file->FrameAt(0));
     EXPECT_EQ(file->NextFrameMs(), 100u);
     ASSERT_TRUE(file->FrameAt(250));
     EXPECT_EQ(file->FrameMs(), 200u);
     ASSERT_TRUE(file->FrameAt(50));
     EXPECT_EQ(file->FrameMs(), 0u);
+}
+
+// The vector paths of the colour lookup and the plain ones give every pixel the entry of its
+// 15-bit colour, for interleaved pixels, for planes and for another layout, on rows of any width
+// and in the last entry too, and read and write nothing beyond the frame.
+TEST(VideoColorLookup, EveryPathGivesEachPixelItsColoursEntry) {
+    std::mt19937 rng(7);
+    std::vector<uint8_t> table(platform::kVideoColorTableSize);
+    for (uint8_t& e : table)
+        e = uint8_t(rng());
+    enum Layout { Interleaved, Planes, BlueFirstOfFour };
+    for (Layout layout : {Interleaved, Planes, BlueFirstOfFour})
+        for (int w : {1, 7, 31, 32, 33, 64, 100, 645}) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", width " << w);
+            const int h = 3;
+            const int step = layout == Interleaved ? 3 : layout == Planes ? 1 : 4;
+            const size_t stride = size_t(w) * step + 12, pitch = size_t(w) + 5;
+            const size_t plane = stride * h;
+            // The frame ends the buffer: a read beyond it is one beyond the buffer.
+            std::vector<uint8_t> src(layout == Planes ? 3 * plane - 12 : plane - 12);
+            for (uint8_t& b : src)
+                b = uint8_t(rng());
+            const size_t red = layout == Interleaved ? 0 : layout == Planes ? 0 : 2;
+            const size_t green = layout == Planes ? plane : 1;
+            const size_t blue = layout == Interleaved ? 2 : layout == Planes ? 2 * plane : 0;
+            const platform::VideoPicture p{&src[red], &src[green], &src[blue], step, stride};
+            // The middle row white: the table's last entry.
+            for (int x = 0; x < w; ++x)
+                for (const uint8_t* c : {p.red, p.green, p.blue})
+                    src[size_t(c - src.data()) + stride + size_t(x) * step] = 0xFF;
+            std::vector<uint8_t> want(pitch * h, 0xA5);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    size_t at = y * stride + size_t(x) * step;
+                    want[y * pitch + size_t(x)] = table[size_t(p.red[at] >> 3) << 10 |
+                                                        (p.green[at] >> 3) << 5 | p.blue[at] >> 3];
+                }
+            for (auto path : {platform::VideoMapPath::Fastest, platform::VideoMapPath::Plain}) {
+                std::vector<uint8_t> got(pitch * h, 0xA5);
+                platform::MapVideoFrame(p, w, h, table.data(), got.data(), pitch, path);
+                EXPECT_EQ(got, want)
+                    << (path == platform::VideoMapPath::Plain ? "plain" : "fastest");
+            }
+        }
 }
 
 // ---- wave sounds --------------------------------------------------------------------------
