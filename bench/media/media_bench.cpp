@@ -131,7 +131,10 @@ void BM_VideoFfmpegDecodeScale(benchmark::State& state) {
 }
 
 // The video device in a movie window: each step moves the clip on by one frame, which decodes,
-// converts, maps onto the window's palette and presents it in the playback window.
+// converts, maps onto the window's palette and presents it in the playback window. The clip is
+// full-range 4:4:4 MJPEG, which the device has libswscale convert to planes (the same colours as
+// the anchor's interleaved pixels, in half the time); clips with subsampled colour take
+// interleaved pixels as the anchor does.
 void BM_VideoMovieWindow(benchmark::State& state) {
     HWND wnd = CreateWindow("BenchMovieWindow", "movie", WS_OVERLAPPED | WS_CAPTION, 0, 0, 660, 520,
                             0, 0, 0, nullptr);

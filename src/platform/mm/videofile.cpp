@@ -73,10 +73,10 @@ struct VideoFile::Impl {
         }
     }
 
-    // Frames whose colours are not subsampled go out as three planes, which libswscale makes
-    // in half the time of interleaved pixels, with the same colours: for them it interpolates
-    // colour at every pixel either way. Others keep interleaved pixels, whose converters for
-    // subsampled colour and for RGB sources round as the planar one does not.
+    // YUV frames whose colour is not subsampled (4:4:4) go out as three planes, which
+    // libswscale makes in half the time of interleaved pixels, with the same colours: for them it
+    // interpolates colour at every pixel either way. Others keep interleaved pixels: libswscale's
+    // converters for subsampled colour and for RGB sources round as its planar one does not.
     bool Convert(const AVFrame* f) {
         AVPixelFormat from = AVPixelFormat(f->format);
         bool planar = from == AV_PIX_FMT_YUV444P || from == AV_PIX_FMT_YUVJ444P;
