@@ -1,7 +1,8 @@
 // The colour lookup of video frames, for interleaved pixels and for planes: plain loops, and
-// loops that gather eight entries at a time where the processor has AVX2.
+// loops that make the colours' indices with AVX2 vectors where the processor has them.
 #include "platform/mm/videomap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __x86_64__
@@ -60,9 +61,9 @@ void MapRowStepped(const Row& row, int w, const uint8_t* table, uint8_t* dst) {
 using RowMapper = void (*)(const Row&, int, const uint8_t*, uint8_t*);
 
 #ifdef __x86_64__
-#define ZOMRA_GATHER_TARGET __attribute__((target("avx2")))
+#define ZOMRA_AVX2_TARGET __attribute__((target("avx2")))
 
-bool HasGather() {
+bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
@@ -70,27 +71,29 @@ bool HasGather() {
     return has;
 }
 
-// Four times eight indices, 32-bit, into 32 bytes of entries in order: each gather reads four
-// bytes at an entry and the first is kept; the packs work within 128-bit lanes, and the permute
-// puts the runs of eight back in order.
-ZOMRA_GATHER_TARGET inline void Gather32(const __m256i (&idx)[4], const uint8_t* table,
-                                         uint8_t* dst) {
-    const int* base = reinterpret_cast<const int*>(table);
-    const __m256i low = _mm256_set1_epi32(0xFF);
-    __m256i entry[4];
-    for (int k = 0; k < 4; ++k)
-        entry[k] = _mm256_and_si256(_mm256_i32gather_epi32(base, idx[k], 1), low);
-    __m256i words = _mm256_packus_epi32(entry[0], entry[1]);
-    __m256i more = _mm256_packus_epi32(entry[2], entry[3]);
-    __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, more),
-                                                _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), bytes);
+// Pixels go in runs of up to 256: their indices made with vectors into a buffer, then looked up
+// eight at a time. Gathers would look up in fewer instructions but take longer, and reading
+// indices back right after storing them stalls.
+constexpr int kRun = 256;
+
+// `n` indices, a multiple of eight, written out so that the shifts are constants.
+void LookUp(const uint16_t* idx, int n, const uint8_t* t, uint8_t* dst) {
+    for (int k = 0; k < n; k += 8) {
+        uint64_t a, b;
+        memcpy(&a, idx + k, 8);
+        memcpy(&b, idx + k + 4, 8);
+        uint64_t out = uint64_t(t[a & 0xFFFF]) | uint64_t(t[a >> 16 & 0xFFFF]) << 8 |
+                       uint64_t(t[a >> 32 & 0xFFFF]) << 16 | uint64_t(t[a >> 48]) << 24 |
+                       uint64_t(t[b & 0xFFFF]) << 32 | uint64_t(t[b >> 16 & 0xFFFF]) << 40 |
+                       uint64_t(t[b >> 32 & 0xFFFF]) << 48 | uint64_t(t[b >> 48]) << 56;
+        memcpy(dst + k, &out, 8);
+    }
 }
 
-// Eight interleaved pixels whose 24 bytes start at byte `4 * first` of `v`, as their indices.
-// They are spread to one a 32-bit lane, blue lowest, so that one set of shifts takes each
+// Eight interleaved pixels whose 24 bytes start at byte `4 * first` of `v`, as their indices in
+// 32-bit lanes. They are spread to one a lane, blue lowest, so that one set of shifts takes each
 // channel's top five bits to its place.
-ZOMRA_GATHER_TARGET inline __m256i Indices(__m256i v, int first) {
+ZOMRA_AVX2_TARGET inline __m256i Indices(__m256i v, int first) {
     const __m256i spread = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2,
                                             1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     const __m256i lanes =
@@ -102,50 +105,60 @@ ZOMRA_GATHER_TARGET inline __m256i Indices(__m256i v, int first) {
         _mm256_and_si256(_mm256_srli_epi32(p, 3), _mm256_set1_epi32(0x1F)));
 }
 
-// 32 interleaved pixels (96 bytes, three loads that stay within them) a step.
-ZOMRA_GATHER_TARGET void MapRowInterleavedGather(const Row& row, int w, const uint8_t* table,
-                                                 uint8_t* dst) {
-    const uint8_t* src = row.red;
-    int x = 0;
-    for (; x + 32 <= w; x += 32, src += 96) {
+// The indices of `n` interleaved pixels, a multiple of 32: 96 bytes, three loads that stay
+// within them, a step.
+ZOMRA_AVX2_TARGET void InterleavedIndices(const uint8_t* src, int n, uint16_t* idx) {
+    for (int x = 0; x < n; x += 32, src += 96) {
         const __m256i* v = reinterpret_cast<const __m256i*>(src);
         const __m256i a = _mm256_loadu_si256(v), b = _mm256_loadu_si256(v + 1),
                       c = _mm256_loadu_si256(v + 2);
         // Pixels 8-15 and 16-23 straddle two loads: their halves joined, the runs start at
         // bytes 8 and 0 of the join; pixels 24-31 start at byte 8 of the last load.
-        const __m256i idx[4] = {Indices(a, 0), Indices(_mm256_permute2x128_si256(a, b, 0x21), 2),
-                                Indices(_mm256_permute2x128_si256(b, c, 0x21), 0), Indices(c, 2)};
-        Gather32(idx, table, dst + x);
+        __m256i lo =
+            _mm256_packus_epi32(Indices(a, 0), Indices(_mm256_permute2x128_si256(a, b, 0x21), 2));
+        __m256i hi =
+            _mm256_packus_epi32(Indices(_mm256_permute2x128_si256(b, c, 0x21), 0), Indices(c, 2));
+        // The packs work within 128-bit lanes.
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx + x), _mm256_permute4x64_epi64(lo, 0xD8));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx + x + 16),
+                           _mm256_permute4x64_epi64(hi, 0xD8));
+    }
+}
+
+// The indices of `n` pixels of planes, a multiple of 16, made in 16-bit lanes.
+ZOMRA_AVX2_TARGET void PlaneIndices(const Row& row, int from, int n, uint16_t* idx) {
+    const __m256i top5 = _mm256_set1_epi16(0xF8);
+    for (int x = 0; x < n; x += 16) {
+        auto load = [&row, at = from + x](const uint8_t* plane) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + at));
+        };
+        __m256i r = _mm256_and_si256(_mm256_cvtepu8_epi16(load(row.red)), top5);
+        __m256i g = _mm256_and_si256(_mm256_cvtepu8_epi16(load(row.green)), top5);
+        __m256i b = _mm256_cvtepu8_epi16(load(row.blue));
+        __m256i i =
+            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 7), _mm256_slli_epi16(g, 2)),
+                            _mm256_srli_epi16(b, 3));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx + x), i);
+    }
+}
+
+ZOMRA_AVX2_TARGET void MapRowInterleavedAvx2(const Row& row, int w, const uint8_t* table,
+                                             uint8_t* dst) {
+    alignas(32) uint16_t idx[kRun];
+    int x = 0;
+    for (int n; (n = std::min(kRun, (w - x) & ~31)) > 0; x += n) {
+        InterleavedIndices(row.red + 3 * size_t(x), n, idx);
+        LookUp(idx, n, table, dst + x);
     }
     MapRowAny(row, x, w, table, dst);
 }
 
-// 32 pixels of each plane a step: the indices made in 16-bit lanes, then widened.
-ZOMRA_GATHER_TARGET void MapRowPlanesGather(const Row& row, int w, const uint8_t* table,
-                                            uint8_t* dst) {
-    const __m256i top5 = _mm256_set1_epi16(0xF8);
+ZOMRA_AVX2_TARGET void MapRowPlanesAvx2(const Row& row, int w, const uint8_t* table, uint8_t* dst) {
+    alignas(32) uint16_t idx[kRun];
     int x = 0;
-    for (; x + 32 <= w; x += 32) {
-        __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.red + x));
-        __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.green + x));
-        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.blue + x));
-        __m256i idx16[2];
-        for (int half = 0; half < 2; ++half) {
-            __m128i r8 = half ? _mm256_extracti128_si256(r, 1) : _mm256_castsi256_si128(r);
-            __m128i g8 = half ? _mm256_extracti128_si256(g, 1) : _mm256_castsi256_si128(g);
-            __m128i b8 = half ? _mm256_extracti128_si256(b, 1) : _mm256_castsi256_si128(b);
-            __m256i r16 = _mm256_and_si256(_mm256_cvtepu8_epi16(r8), top5);
-            __m256i g16 = _mm256_and_si256(_mm256_cvtepu8_epi16(g8), top5);
-            __m256i b16 = _mm256_cvtepu8_epi16(b8);
-            idx16[half] = _mm256_or_si256(
-                _mm256_or_si256(_mm256_slli_epi16(r16, 7), _mm256_slli_epi16(g16, 2)),
-                _mm256_srli_epi16(b16, 3));
-        }
-        const __m256i idx[4] = {_mm256_cvtepu16_epi32(_mm256_castsi256_si128(idx16[0])),
-                                _mm256_cvtepu16_epi32(_mm256_extracti128_si256(idx16[0], 1)),
-                                _mm256_cvtepu16_epi32(_mm256_castsi256_si128(idx16[1])),
-                                _mm256_cvtepu16_epi32(_mm256_extracti128_si256(idx16[1], 1))};
-        Gather32(idx, table, dst + x);
+    for (int n; (n = std::min(kRun, (w - x) & ~15)) > 0; x += n) {
+        PlaneIndices(row, x, n, idx);
+        LookUp(idx, n, table, dst + x);
     }
     MapRowAny(row, x, w, table, dst);
 }
@@ -159,8 +172,8 @@ void MapVideoFrame(const VideoPicture& picture, int w, int h, const uint8_t* tab
     bool interleaved = p.step == 3 && p.green == p.red + 1 && p.blue == p.red + 2;
     RowMapper map = interleaved ? MapRowInterleaved : MapRowStepped;
 #ifdef __x86_64__
-    if (path == VideoMapPath::Fastest && HasGather() && (interleaved || p.step == 1))
-        map = interleaved ? MapRowInterleavedGather : MapRowPlanesGather;
+    if (path == VideoMapPath::Fastest && HasAvx2() && (interleaved || p.step == 1))
+        map = interleaved ? MapRowInterleavedAvx2 : MapRowPlanesAvx2;
 #else
     (void)path;
 #endif

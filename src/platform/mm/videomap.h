@@ -9,9 +9,8 @@
 
 namespace platform {
 
-// A table holds an entry for every 15-bit colour (red in the top five bits), and three bytes
-// more that the vector paths read past the last entry.
-constexpr size_t kVideoColorTableSize = 32768 + 3;
+// A table holds an entry for every 15-bit colour, red in the top five bits.
+constexpr size_t kVideoColorTableSize = 32768;
 
 // How a frame is mapped: the fastest way the processor offers, or the plain loops every
 // processor runs (the tests compare the two).
