@@ -129,7 +129,7 @@ ZOMRA_AVX2_TARGET void InterleavedIndices(const uint8_t* src, int n, uint16_t* i
 ZOMRA_AVX2_TARGET void PlaneIndices(const Row& row, int from, int n, uint16_t* idx) {
     const __m256i top5 = _mm256_set1_epi16(0xF8);
     for (int x = 0; x < n; x += 16) {
-        auto load = [&row, at = from + x](const uint8_t* plane) {
+        auto load = [at = from + x](const uint8_t* plane) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + at));
         };
         __m256i r = _mm256_and_si256(_mm256_cvtepu8_epi16(load(row.red)), top5);
