@@ -41,11 +41,45 @@ class Writer {
     Long count_ = 0;
 };
 
+inline uint64_t Load8(const UChar* p) {
+    uint64_t x;
+    memcpy(&x, p, 8);
+    return x;
+}
+
+// The first position from q on whose byte is not c, or inLen. Eight bytes at a time: the lowest
+// differing byte of a little-endian word is the first.
+Long RunEnd(const UChar* b, Long q, Long inLen, UChar c) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const uint64_t all = 0x0101010101010101u * c;
+    for (; q + 8 <= inLen; q += 8)
+        if (uint64_t x = Load8(b + q) ^ all) return q + Long(__builtin_ctzll(x) / 8);
+#endif
+    while (q < inLen && b[q] == c)
+        ++q;
+    return q;
+}
+
+// The first position from q on where a byte equals the next one, or inLen - 1 when there is
+// none. Eight pairs at a time: a zero byte of the word of differences marks a pair, and the
+// lowest zero byte is found exactly.
+Long PairStart(const UChar* b, Long q, Long inLen) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; q + 9 <= inLen; q += 8) {
+        const uint64_t x = Load8(b + q) ^ Load8(b + q + 1);
+        if (uint64_t zero = (x - 0x0101010101010101u) & ~x & 0x8080808080808080u)
+            return q + Long(__builtin_ctzll(zero) / 8);
+    }
+#endif
+    while (q < inLen - 1 && b[q + 1] != b[q])
+        ++q;
+    return q;
+}
+
 bool Encode(const UChar* b, Long inLen, Writer& w) {
     Long r = 0, q = 1;
     while (r < inLen) {
-        while (q < inLen && b[q] == b[r])
-            ++q;
+        q = RunEnd(b, q, inLen, b[r]);
         Long run = q - r;
         if (run >= 3) {
             while (run > 0) {
@@ -56,8 +90,7 @@ bool Encode(const UChar* b, Long inLen, Writer& w) {
             r = q;
         }
         // Runs of one or two bytes left over stay in the literal stretch.
-        while (q < inLen - 1 && b[q + 1] != b[q])
-            ++q;
+        if (q < inLen - 1) q = PairStart(b, q, inLen);
         if (q == inLen - 1) q = inLen;
         while (r < q) {
             Long n = q - r > 127 ? 127 : q - r;

@@ -131,6 +131,32 @@ TEST(RunLength, RoundTripsEveryInputThatEncodes) {
     }
 }
 
+TEST(RunLength, EncodesAsThePlainEncoderOnRandomRunsAtEveryAlignment) {
+    std::mt19937 random(13);
+    for (int trial = 0; trial < 400; trial++) {
+        // Runs and pairs of every length from every offset, over a small or a full alphabet.
+        Bytes input;
+        const size_t want = trial < 300 ? size_t(trial) + 1 : 5000 + random() % 5000;
+        const unsigned alphabet = trial % 3 ? 256 : 3;
+        while (input.size() < want)
+            input.insert(input.end(), random() % 4 ? 1 + random() % 3 : 1 + random() % 200,
+                         UChar(random() % alphabet));
+        input.resize(want);
+        SCOPED_TRACE(input.size());
+        const Bytes plain = PlainRllEncode(input.data(), input.size());
+        Handle h = Block(input);
+        Long n = RLLENCODE(&h, Long(input.size()));
+        if (plain.size() < input.size()) {
+            EXPECT_EQ(n, Long(plain.size()));
+            EXPECT_EQ(Contents(h), plain);
+        } else {
+            EXPECT_EQ(n, -1);
+            EXPECT_EQ(Contents(h), input);
+        }
+        DISPOSEHDL(h);
+    }
+}
+
 struct DecodeCase {
     const char* name;
     Bytes stream;
