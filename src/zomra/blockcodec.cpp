@@ -162,7 +162,7 @@ class Plan {
 
     // The same near the stop: a chain that has reached it stays put and rewrites the slot after
     // its last start.
-    static inline bool Advance(Chain& c, const UChar* in) {
+    static inline ptrdiff_t Advance(Chain& c, const UChar* in) {
         const ptrdiff_t at = c.at;
         const ptrdiff_t live = at < c.stop;
         const ptrdiff_t b = static_cast<signed char>(in[at]);
