@@ -1,6 +1,7 @@
 // The block codecs of the tools: the run-length codec and block compression on zlib.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <zlib.h>
@@ -126,9 +127,13 @@ class Plan {
         size_t count = 0;
     };
 
-    // Plans every record that starts before `limit`; `end` receives the true chain's first start
-    // at or after it and the result's length so far is returned.
-    int64_t Make(const UChar* in, Long limit, std::vector<uint32_t>& scratch, Long* end) {
+    // Room for the starts of the records before `limit`, whichever way they are walked.
+    static size_t Room(Long limit) { return size_t(limit) + kChains * (1 + kRound); }
+
+    // Plans every record that starts before `limit`, its starts kept in `scratch` (Room(limit));
+    // `end` receives the true chain's first start at or after it and the result's length so far
+    // is returned.
+    int64_t Make(const UChar* in, Long limit, uint32_t* scratch, Long* end) {
         nParts_ = limit >= kChains * kRound * kPieces ? kChains : 1;
         int64_t length = 0;
         if (nParts_ > 1) {
@@ -182,20 +187,16 @@ class Plan {
         }
     }
 
-    bool Walk(int parts, const UChar* in, Long limit, std::vector<uint32_t>& scratch, Long* end,
+    bool Walk(int parts, const UChar* in, Long limit, uint32_t* scratch, Long* end,
               int64_t* length) {
+        // Each chain has room for a record at every byte of its part (empty stretches are one
+        // byte long) and for a round past its stop.
         Chain ch[kChains];
-        size_t need = 0;
         for (int j = 0; j < parts; j++) {
             ch[j].at = Long(int64_t(limit) * j / parts);
             ch[j].stop = Long(int64_t(limit) * (j + 1) / parts);
-            need += size_t(ch[j].stop - ch[j].at) + 1 + kRound;
-        }
-        if (scratch.size() < need) scratch.resize(need);
-        uint32_t* free = scratch.data();
-        for (int j = 0; j < parts; j++) {
-            ch[j].first = ch[j].next = free;
-            free += size_t(ch[j].stop - ch[j].at) + 1 + kRound;
+            ch[j].first = ch[j].next = scratch;
+            scratch += size_t(ch[j].stop - ch[j].at) + 1 + kRound;
             ch[j].length = 0;
         }
         // Rounds of kRound records unchecked, while every chain is short of its stop: a chain
@@ -351,19 +352,46 @@ RecordWriter ChooseWriter(int width) {
     return width == 0 || width == 16 ? WriteRecords16 : nullptr;
 }
 
+// Memory for the record starts, kept on the thread between calls unless a very large block
+// needed it.
+class Scratch {
+  public:
+    ~Scratch() { free(p_); }
+    uint32_t* Get(size_t n) {
+        if (n > n_) {
+            free(p_);
+            p_ = static_cast<uint32_t*>(malloc(n * sizeof(uint32_t)));
+            n_ = p_ ? n : 0;
+        }
+        return p_;
+    }
+    void Trim() {
+        if (n_ > kKept) {
+            free(p_);
+            p_ = nullptr;
+            n_ = 0;
+        }
+    }
+
+  private:
+    static constexpr size_t kKept = 1u << 20;
+    uint32_t* p_ = nullptr;
+    size_t n_ = 0;
+};
+
 Long Decode(Handle* phData, RecordWriter write) {
     if (!phData || !*phData) return 0;
     const Long n = BLOCKSIZE(*phData);
     const UChar* in = static_cast<const UChar*>(HDLLOCK(*phData));
-    // The record starts are kept from the measuring pass for the writing pass; kept between
-    // calls, unless a very large block needed them.
-    static thread_local std::vector<uint32_t> scratch;
+    // The record starts are kept from the measuring pass for the writing pass.
+    static thread_local Scratch scratch;
     Plan plan;
     Long tail = 0;
     int64_t length = 0;
-    if (n > kPieces) length = plan.Make(in, n - kPieces, scratch, &tail);
+    uint32_t* starts = n > kPieces ? scratch.Get(Plan::Room(n - kPieces)) : nullptr;
+    if (starts) length = plan.Make(in, n - kPieces, starts, &tail);
     length += TailLength(in, n, tail);
-    Handle h = length <= 0x7FFFFFFF ? ALLOCATEHANDLE(Long(length)) : 0;
+    Handle h = (starts || n <= kPieces) && length <= 0x7FFFFFFF ? ALLOCATEHANDLE(Long(length)) : 0;
     if (!h) {
         HDLUNLOCK(*phData);
         GUI.Log("RLLDecode could not allocate decompression buffer");
@@ -378,7 +406,7 @@ Long Decode(Handle* phData, RecordWriter write) {
     }
     for (Long at = tail; n - at >= 2; at += in[at] < 0x80 ? 2 : 1 + StretchLength(in, n, at))
         off += WriteExactly(in, n, at, out + off);
-    if (scratch.size() > (1u << 20)) std::vector<uint32_t>().swap(scratch);
+    scratch.Trim();
     HDLUNLOCK(h);
     HDLUNLOCK(*phData);
     DISPOSEHDL(*phData);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plainrll.h"
+#include "platform/kernel/memory.h"
 #include "zomra/blockcodec.h"
 #include "zomra/mem.h"
 #include "zomra/tools.h"
@@ -289,6 +290,19 @@ TEST(RunLength, EveryWidthAgreesWithThePlainDecoderOnLongAndDamagedStreams) {
     Handle h = Block(Bytes{0x03, 'a'});
     EXPECT_EQ(RllDecodeWidth(&h, 8), -1);
     EXPECT_EQ(Contents(h), (Bytes{0x03, 'a'})) << "an unknown width leaves the block alone";
+    DISPOSEHDL(h);
+}
+
+TEST(RunLength, DecodingWithoutRoomForTheResultGivesZeroAndLeavesTheBlock) {
+    Bytes stream;
+    for (int i = 0; i < 100; i++)
+        stream = stream + Bytes{0x7F, UChar(i)};
+    Handle h = Block(stream);
+    platform::SetMemoryLimit(platform::MemoryInUse() + 1000);
+    Long n = RLLDECODE(&h);
+    platform::SetMemoryLimit(platform::kNoMemoryLimit);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Contents(h), stream);
     DISPOSEHDL(h);
 }
 
