@@ -144,6 +144,12 @@ class Plan {
         return length;
     }
     int Parts() const { return nParts_; }
+    size_t Records() const {
+        size_t records = 0;
+        for (int j = 0; j < nParts_; j++)
+            records += size_t(parts_[j].nSkipped) + parts_[j].count;
+        return records;
+    }
     const Part& operator[](int j) const { return parts_[j]; }
 
   private:
@@ -330,26 +336,46 @@ inline __attribute__((always_inline)) Long WriteRecords(const UChar* in, Long n,
 
 typedef Long (*RecordWriter)(const UChar*, Long, const uint32_t*, size_t, UChar*, Long, Long);
 
-Long WriteRecords16(const UChar* in, Long n, const uint32_t* s, size_t count, UChar* out, Long off,
-                    Long length) {
+// Each width in two forms: one for streams of short records, one writing 64 bytes at once for
+// streams whose records are longer, where a branch on "one more piece?" would be mispredicted
+// about every other record. Wider pieces measured no faster: 64-byte stores cost twice as much
+// as 32-byte ones.
+struct Writers {
+    RecordWriter shortRecords, longRecords;
+    // Records of this many bytes on average make a stream of long records.
+    static constexpr int64_t kLong = 12;
+};
+
+Long WriteRecords16x2(const UChar* in, Long n, const uint32_t* s, size_t count, UChar* out,
+                      Long off, Long length) {
     return WriteRecords<16, 2>(in, n, s, count, out, off, length);
 }
+Long WriteRecords16x4(const UChar* in, Long n, const uint32_t* s, size_t count, UChar* out,
+                      Long off, Long length) {
+    return WriteRecords<16, 4>(in, n, s, count, out, off, length);
+}
 #if defined(__x86_64__) || defined(__i386__)
-// Wider pieces measured no faster: 64-byte stores cost twice as much as 32-byte ones.
-__attribute__((target("avx2"))) Long WriteRecords32(const UChar* in, Long n, const uint32_t* s,
-                                                    size_t count, UChar* out, Long off,
-                                                    Long length) {
+__attribute__((target("avx2"))) Long WriteRecords32x1(const UChar* in, Long n, const uint32_t* s,
+                                                      size_t count, UChar* out, Long off,
+                                                      Long length) {
     return WriteRecords<32, 1>(in, n, s, count, out, off, length);
+}
+__attribute__((target("avx2"))) Long WriteRecords32x2(const UChar* in, Long n, const uint32_t* s,
+                                                      size_t count, UChar* out, Long off,
+                                                      Long length) {
+    return WriteRecords<32, 2>(in, n, s, count, out, off, length);
 }
 #endif
 
 // 0: the widest the processor has.
-RecordWriter ChooseWriter(int width) {
+Writers ChooseWriters(int width) {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
-    if ((width == 0 || width == 32) && __builtin_cpu_supports("avx2")) return WriteRecords32;
+    if ((width == 0 || width == 32) && __builtin_cpu_supports("avx2"))
+        return {WriteRecords32x1, WriteRecords32x2};
 #endif
-    return width == 0 || width == 16 ? WriteRecords16 : nullptr;
+    if (width == 0 || width == 16) return {WriteRecords16x2, WriteRecords16x4};
+    return {nullptr, nullptr};
 }
 
 // Memory for the record starts, kept on the thread between calls unless a very large block
@@ -379,7 +405,7 @@ class Scratch {
     size_t n_ = 0;
 };
 
-Long Decode(Handle* phData, RecordWriter write) {
+Long Decode(Handle* phData, const Writers& writers) {
     if (!phData || !*phData) return 0;
     const Long n = BLOCKSIZE(*phData);
     const UChar* in = static_cast<const UChar*>(HDLLOCK(*phData));
@@ -398,6 +424,9 @@ Long Decode(Handle* phData, RecordWriter write) {
         return 0;
     }
     UChar* out = static_cast<UChar*>(HDLLOCK(h));
+    const RecordWriter write = length >= Writers::kLong * int64_t(plan.Records())
+                                   ? writers.longRecords
+                                   : writers.shortRecords;
     Long off = 0;
     for (int j = 0; j < plan.Parts(); j++) {
         const Plan::Part& p = plan[j];
@@ -444,13 +473,13 @@ Long RLLENCODE(Handle* phData, Long inLen) {
 }
 
 Long RLLDECODE(Handle* phData) {
-    static const RecordWriter widest = ChooseWriter(0);
+    static const Writers widest = ChooseWriters(0);
     return Decode(phData, widest);
 }
 
 Long RllDecodeWidth(Handle* phData, int width) {
-    RecordWriter write = ChooseWriter(width);
-    return write ? Decode(phData, write) : -1;
+    const Writers writers = ChooseWriters(width);
+    return writers.shortRecords ? Decode(phData, writers) : -1;
 }
 
 int COMPRESS(Handle* mem, unsigned size) {

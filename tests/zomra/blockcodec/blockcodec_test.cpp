@@ -209,16 +209,19 @@ std::vector<LongStream> LongStreams() {
             records.push_back(UChar(random()));
     }
     out.push_back({"records of every length", records});
-    // What the encoder makes of short runs among single bytes.
-    Bytes mixed;
-    while (mixed.size() < 100000) {
-        UChar c = UChar(random());
-        mixed.insert(mixed.end(), random() % 8 ? 1 : 3 + random() % 60, c);
+    // What the encoder makes of runs among single bytes: records of 20 bytes on average, and of
+    // 4 (streams of long and of short records are written differently).
+    for (unsigned longest : {60, 6}) {
+        Bytes mixed;
+        while (mixed.size() < 100000) {
+            UChar c = UChar(random());
+            mixed.insert(mixed.end(), random() % 8 ? 1 : 3 + random() % longest, c);
+        }
+        Handle h = Block(mixed);
+        EXPECT_GT(RLLENCODE(&h, Long(mixed.size())), 0);
+        out.push_back({"encoded runs and stretches", Contents(h)});
+        DISPOSEHDL(h);
     }
-    Handle h = Block(mixed);
-    EXPECT_GT(RLLENCODE(&h, Long(mixed.size())), 0);
-    out.push_back({"encoded runs and stretches", Contents(h)});
-    DISPOSEHDL(h);
     Bytes noise(30011);
     for (UChar& b : noise)
         b = UChar(random());
