@@ -301,9 +301,11 @@ TEST(RunLength, DecodingWithoutRoomForTheResultGivesZeroAndLeavesTheBlock) {
     for (int i = 0; i < 100; i++)
         stream = stream + Bytes{0x7F, UChar(i)};
     Handle h = Block(stream);
+    testing::internal::CaptureStderr(); // the allocator's report of the failure
     platform::SetMemoryLimit(platform::MemoryInUse() + 1000);
     Long n = RLLDECODE(&h);
     platform::SetMemoryLimit(platform::kNoMemoryLimit);
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(n, 0);
     EXPECT_EQ(Contents(h), stream);
     DISPOSEHDL(h);
