@@ -138,6 +138,12 @@ void BM_RllDecode(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * want);
+    // What a decoder's speed turns on: how many records it parses for the bytes it writes.
+    size_t records = 0;
+    for (size_t at = 0; at + 1 < enc.size(); at += enc[at] < 0x80 ? 2 : enc[at] - 0x7F)
+        records++;
+    state.counters["records"] = double(records);
+    state.counters["bytes_per_record"] = double(want) / double(records);
 }
 
 // The anchors, on the same bytes: their plain copy ...
@@ -155,7 +161,9 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
 }
 
-// ... the same copy into a new block, the least a codec that hands back a new block does ...
+// ... the same copy into a new block, the least a codec that hands back a new block does: the
+// fair anchor of RLLDECODE, which must allocate its (zero-filled) result block of the decoded size
+// and free the one it was given, so it is registered beside it ...
 void BM_MemcpyToNewBlock(benchmark::State& state) {
     int which = int(state.range(0));
     if (!Ready(state, which)) return;
@@ -250,8 +258,8 @@ void BM_MenuByAppendMenu(benchmark::State& state) {
 
 BENCHMARK(BM_RllEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RllDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyToNewBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibLevel1Compress)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibLevel1Uncompress)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFromMarkup)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 // The block codecs: the run-length stream byte for byte, round trips through both codecs, and
-// streams that are damaged, truncated or decode to more than twice their size.
+// streams that are damaged, truncated or decode to more than twice their size, decoded with every
+// width of copies the processor has and compared with the plainest decoder.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "plainrll.h"
+#include "platform/kernel/memory.h"
+#include "zomra/blockcodec.h"
 #include "zomra/mem.h"
 #include "zomra/tools.h"
 
@@ -128,6 +132,32 @@ TEST(RunLength, RoundTripsEveryInputThatEncodes) {
     }
 }
 
+TEST(RunLength, EncodesAsThePlainEncoderOnRandomRunsAtEveryAlignment) {
+    std::mt19937 random(13);
+    for (int trial = 0; trial < 400; trial++) {
+        // Runs and pairs of every length from every offset, over a small or a full alphabet.
+        Bytes input;
+        const size_t want = trial < 300 ? size_t(trial) + 1 : 5000 + random() % 5000;
+        const unsigned alphabet = trial % 3 ? 256 : 3;
+        while (input.size() < want)
+            input.insert(input.end(), random() % 4 ? 1 + random() % 3 : 1 + random() % 200,
+                         UChar(random() % alphabet));
+        input.resize(want);
+        SCOPED_TRACE(input.size());
+        const Bytes plain = PlainRllEncode(input.data(), input.size());
+        Handle h = Block(input);
+        Long n = RLLENCODE(&h, Long(input.size()));
+        if (plain.size() < input.size()) {
+            EXPECT_EQ(n, Long(plain.size()));
+            EXPECT_EQ(Contents(h), plain);
+        } else {
+            EXPECT_EQ(n, -1);
+            EXPECT_EQ(Contents(h), input);
+        }
+        DISPOSEHDL(h);
+    }
+}
+
 struct DecodeCase {
     const char* name;
     Bytes stream;
@@ -158,6 +188,127 @@ TEST(RunLength, DecodesOddAndDamagedStreamsWithinTheirBlock) {
         EXPECT_EQ(BLOCKSIZE(h), Long(c.decoded.size()));
         DISPOSEHDL(h);
     }
+}
+
+// Streams long enough to be walked by several chains from guessed starts, damaged or not.
+struct LongStream {
+    const char* name;
+    Bytes stream;
+};
+
+std::vector<LongStream> LongStreams() {
+    std::mt19937 random(5);
+    std::vector<LongStream> out;
+    // Well-formed records of every length, the empty ones included.
+    Bytes records;
+    while (records.size() < 40000) {
+        unsigned c = random() % 256;
+        records.push_back(UChar(c));
+        size_t k = c < 0x80 ? 1 : c - 0x80;
+        for (size_t i = 0; i < k; i++)
+            records.push_back(UChar(random()));
+    }
+    out.push_back({"records of every length", records});
+    // What the encoder makes of runs among single bytes: records of 20 bytes on average, and of
+    // 4 (streams of long and of short records are written differently).
+    for (unsigned longest : {60, 6}) {
+        Bytes mixed;
+        while (mixed.size() < 100000) {
+            UChar c = UChar(random());
+            mixed.insert(mixed.end(), random() % 8 ? 1 : 3 + random() % longest, c);
+        }
+        Handle h = Block(mixed);
+        EXPECT_GT(RLLENCODE(&h, Long(mixed.size())), 0);
+        out.push_back({"encoded runs and stretches", Contents(h)});
+        DISPOSEHDL(h);
+    }
+    Bytes noise(30011);
+    for (UChar& b : noise)
+        b = UChar(random());
+    out.push_back({"noise", noise});
+    // Every record two bytes: a chain started one byte off reads the other records and never
+    // meets the true one, at either parity of the parts' starts.
+    for (size_t n : {20000, 20001, 20002, 20003, 20004, 20005, 20006, 20007}) {
+        Bytes pairs;
+        for (size_t i = 0; i < n; i++)
+            pairs.push_back(i % 2 ? 'x' : 0x02);
+        out.push_back({"two-byte records that a wrong guess never meets", pairs});
+    }
+    out.push_back({"empty runs", Bytes(20000, 0x00)});
+    out.push_back({"empty stretches", Bytes(20000, 0x80)});
+    out.push_back({"longest runs", Bytes(20000, 0x7F)});
+    out.push_back({"longest stretches", Bytes(20000, 0xFF)});
+    return out;
+}
+
+TEST(RunLength, EveryWidthAgreesWithThePlainDecoderOnLongAndDamagedStreams) {
+    std::vector<int> widths;
+    for (int width : {16, 32}) {
+        Handle probe = Block(Bytes{0x03, 'a'});
+        if (RllDecodeWidth(&probe, width) >= 0) widths.push_back(width);
+        DISPOSEHDL(probe);
+    }
+    ASSERT_FALSE(widths.empty());
+    EXPECT_EQ(widths[0], 16) << "the portable width is always there";
+    std::mt19937 random(9);
+    for (const LongStream& s : LongStreams()) {
+        SCOPED_TRACE(s.name);
+        // Whole, cut short at a few places (a record passing the end), and with bytes flipped.
+        std::vector<Bytes> variants = {s.stream};
+        for (size_t cut : {size_t(1), size_t(2), size_t(127), size_t(129), size_t(3001)})
+            if (cut < s.stream.size())
+                variants.push_back(Bytes(s.stream.begin(), s.stream.end() - long(cut)));
+        Bytes flipped = s.stream;
+        for (int i = 0; i < 20; i++)
+            flipped[random() % flipped.size()] ^= UChar(1 + random() % 255);
+        variants.push_back(flipped);
+        for (const Bytes& v : variants) {
+            SCOPED_TRACE(v.size());
+            const Bytes want = PlainRllDecode(v.data(), v.size());
+            for (int width : widths) {
+                SCOPED_TRACE(width);
+                Handle h = Block(v);
+                EXPECT_EQ(RllDecodeWidth(&h, width), Long(want.size()));
+                EXPECT_EQ(Contents(h), want);
+                DISPOSEHDL(h);
+            }
+            Handle h = Block(v);
+            EXPECT_EQ(RLLDECODE(&h), Long(want.size()));
+            EXPECT_EQ(Contents(h), want);
+            DISPOSEHDL(h);
+        }
+    }
+    // Every short length: the whole stream is one part, or all of it is near the block's end.
+    const Bytes records = LongStreams()[0].stream;
+    for (size_t n = 0; n < 9000; n += n < 300 ? 1 : 97) {
+        Bytes v(records.begin(), records.begin() + long(n));
+        const Bytes want = PlainRllDecode(v.data(), v.size());
+        for (int width : widths) {
+            Handle h = Block(v);
+            ASSERT_EQ(RllDecodeWidth(&h, width), Long(want.size())) << n << " bytes, " << width;
+            ASSERT_EQ(Contents(h), want) << n << " bytes, " << width;
+            DISPOSEHDL(h);
+        }
+    }
+    Handle h = Block(Bytes{0x03, 'a'});
+    EXPECT_EQ(RllDecodeWidth(&h, 8), -1);
+    EXPECT_EQ(Contents(h), (Bytes{0x03, 'a'})) << "an unknown width leaves the block alone";
+    DISPOSEHDL(h);
+}
+
+TEST(RunLength, DecodingWithoutRoomForTheResultGivesZeroAndLeavesTheBlock) {
+    Bytes stream;
+    for (int i = 0; i < 100; i++)
+        stream = stream + Bytes{0x7F, UChar(i)};
+    Handle h = Block(stream);
+    testing::internal::CaptureStderr(); // the allocator's report of the failure
+    platform::SetMemoryLimit(platform::MemoryInUse() + 1000);
+    Long n = RLLDECODE(&h);
+    platform::SetMemoryLimit(platform::kNoMemoryLimit);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Contents(h), stream);
+    DISPOSEHDL(h);
 }
 
 TEST(Compression, DecompressRestoresExactlyWhatCompressWasGiven) {
