@@ -119,12 +119,11 @@ void Arrived(Queue& q) {
 
 // The program's thread: the one that first used the queue.
 const std::thread::id gProgramThread = std::this_thread::get_id();
-thread_local const bool tOnProgramThread = std::this_thread::get_id() == gProgramThread;
 
 // Another thread's message must end a wait the program may be in; the program's own thread is
 // not waiting while it posts, and looks at the queue again before it waits.
 void WakeFromOtherThread() {
-    if (!tOnProgramThread) CurrentDisplay().Wake();
+    if (std::this_thread::get_id() != gProgramThread) CurrentDisplay().Wake();
 }
 
 bool InRange(UINT msg, UINT first, UINT last) {
