@@ -31,27 +31,30 @@ __attribute__((target("avx512bw"), always_inline)) inline __m512i Load512(const 
 // walk answers instead. Entries that are no candidate get the distance 0xFFFF as well.
 __attribute__((target("avx2"))) int ScanAvx2(const ColorScan& s, int r, int g, int b) {
     const __m256i qr = _mm256_set1_epi16(int16_t(r)), qg = _mm256_set1_epi16(int16_t(g)),
-                  qb = _mm256_set1_epi16(int16_t(b));
+                  qb = _mm256_set1_epi16(int16_t(b)), ones = _mm256_set1_epi16(-1);
     alignas(32) uint16_t dist[ColorScan::kMax];
-    __m256i least = _mm256_set1_epi16(-1), allOut = least;
+    __m256i least = ones, anyIn = _mm256_setzero_si256();
     const int n = (s.count + 15) & ~15;
     for (int j = 0; j < n; j += 16) {
-        __m256i out = _mm256_or_si256(_mm256_cmpgt_epi16(Load256(s.loR + j), qr),
-                                      _mm256_cmpgt_epi16(qr, Load256(s.hiR + j)));
-        out = _mm256_or_si256(out, _mm256_cmpgt_epi16(Load256(s.loG + j), qg));
-        out = _mm256_or_si256(out, _mm256_cmpgt_epi16(qg, Load256(s.hiG + j)));
-        out = _mm256_or_si256(out, _mm256_cmpgt_epi16(Load256(s.loB + j), qb));
-        out = _mm256_or_si256(out, _mm256_cmpgt_epi16(qb, Load256(s.hiB + j)));
+        // Zero in every component exactly for the entries whose box holds the colour.
+        const __m256i er =
+            _mm256_subs_epu16(_mm256_sub_epi16(qr, Load256(s.loR + j)), Load256(s.wR + j));
+        const __m256i eg =
+            _mm256_subs_epu16(_mm256_sub_epi16(qg, Load256(s.loG + j)), Load256(s.wG + j));
+        const __m256i eb =
+            _mm256_subs_epu16(_mm256_sub_epi16(qb, Load256(s.loB + j)), Load256(s.wB + j));
+        const __m256i in = _mm256_cmpeq_epi16(_mm256_or_si256(_mm256_or_si256(er, eg), eb),
+                                              _mm256_setzero_si256());
         const __m256i dr = _mm256_sub_epi16(Load256(s.r + j), qr),
                       dg = _mm256_sub_epi16(Load256(s.g + j), qg),
                       db = _mm256_sub_epi16(Load256(s.b + j), qb);
         __m256i d = _mm256_adds_epu16(_mm256_mullo_epi16(dr, dr), _mm256_mullo_epi16(dg, dg));
-        d = _mm256_or_si256(_mm256_adds_epu16(d, _mm256_mullo_epi16(db, db)), out);
+        d = _mm256_blendv_epi8(ones, _mm256_adds_epu16(d, _mm256_mullo_epi16(db, db)), in);
         _mm256_store_si256(reinterpret_cast<__m256i*>(dist + j), d);
         least = _mm256_min_epu16(least, d);
-        allOut = _mm256_and_si256(allOut, out);
+        anyIn = _mm256_or_si256(anyIn, in);
     }
-    if (_mm256_movemask_epi8(allOut) == -1) return kNone;
+    if (_mm256_testz_si256(anyIn, anyIn)) return kNone;
     const __m128i half =
         _mm_min_epu16(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
     const int best = _mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF;
@@ -72,12 +75,15 @@ __attribute__((target("avx512bw"))) int ScanAvx512(const ColorScan& s, int r, in
     __mmask32 anyIn = 0;
     const int n = (s.count + 31) & ~31;
     for (int j = 0; j < n; j += 32) {
-        __mmask32 in = _mm512_cmple_epi16_mask(Load512(s.loR + j), qr);
-        in = _mm512_mask_cmple_epi16_mask(in, qr, Load512(s.hiR + j));
-        in = _mm512_mask_cmple_epi16_mask(in, Load512(s.loG + j), qg);
-        in = _mm512_mask_cmple_epi16_mask(in, qg, Load512(s.hiG + j));
-        in = _mm512_mask_cmple_epi16_mask(in, Load512(s.loB + j), qb);
-        in = _mm512_mask_cmple_epi16_mask(in, qb, Load512(s.hiB + j));
+        // Zero in every component exactly for the entries whose box holds the colour.
+        const __m512i er =
+            _mm512_subs_epu16(_mm512_sub_epi16(qr, Load512(s.loR + j)), Load512(s.wR + j));
+        const __m512i eg =
+            _mm512_subs_epu16(_mm512_sub_epi16(qg, Load512(s.loG + j)), Load512(s.wG + j));
+        const __m512i eb =
+            _mm512_subs_epu16(_mm512_sub_epi16(qb, Load512(s.loB + j)), Load512(s.wB + j));
+        const __m512i e = _mm512_or_si512(_mm512_or_si512(er, eg), eb);
+        const __mmask32 in = _mm512_testn_epi16_mask(e, e);
         const __m512i dr = _mm512_sub_epi16(Load512(s.r + j), qr),
                       dg = _mm512_sub_epi16(Load512(s.g + j), qg),
                       db = _mm512_sub_epi16(Load512(s.b + j), qb);
@@ -143,9 +149,11 @@ struct ColorScan::Layer {
         l[k] = low, h[k] = high;
         scan.r[at] = node.c[RGBTree::R], scan.g[at] = node.c[RGBTree::G];
         scan.b[at] = node.c[RGBTree::B];
-        scan.loR[at] = int16_t(l[RGBTree::R]), scan.hiR[at] = int16_t(h[RGBTree::R]);
-        scan.loG[at] = int16_t(l[RGBTree::G]), scan.hiG[at] = int16_t(h[RGBTree::G]);
-        scan.loB[at] = int16_t(l[RGBTree::B]), scan.hiB[at] = int16_t(h[RGBTree::B]);
+        scan.loR[at] = int16_t(l[RGBTree::R]), scan.loG[at] = int16_t(l[RGBTree::G]);
+        scan.loB[at] = int16_t(l[RGBTree::B]);
+        scan.wR[at] = int16_t(h[RGBTree::R] - l[RGBTree::R]);
+        scan.wG[at] = int16_t(h[RGBTree::G] - l[RGBTree::G]);
+        scan.wB[at] = int16_t(h[RGBTree::B] - l[RGBTree::B]);
         scan.index[at] = Int(node.index + offset);
     }
 };
@@ -162,8 +170,8 @@ void ColorScan::Lay(const RGBTree& tree, short tv) {
     // The rest of the last vector admits no colour.
     for (int at = count; at < ((count + 31) & ~31); at++) {
         r[at] = g[at] = b[at] = 0;
-        loR[at] = loG[at] = loB[at] = 1;
-        hiR[at] = hiG[at] = hiB[at] = 0;
+        loR[at] = loG[at] = loB[at] = 0x7FFF;
+        wR[at] = wG[at] = wB[at] = 0;
     }
 }
 

@@ -15,14 +15,17 @@ struct pNode;
 // component lies in the window; both are bounds on the searched colour, so together they make a
 // box. The walk's answer is then the first candidate of least distance.
 struct ColorScan {
-    // Entries rounded up to whole vectors; the rest admit no colour.
+    // At most a table's worth; the unused rest of the last vector admits no colour.
     enum { kMax = 256 };
     // False for a tree that is not built or too large: the tree's walk answers instead.
     bool laid = false;
     short tolerance = 0;
     int count = 0;
     alignas(64) int16_t r[kMax], g[kMax], b[kMax];
-    alignas(64) int16_t loR[kMax], hiR[kMax], loG[kMax], hiG[kMax], loB[kMax], hiB[kMax];
+    // A box as its low ends and its widths: a component c lies in it when c - lo, as an unsigned
+    // 16-bit value, is at most the width: one test per component instead of two.
+    alignas(64) int16_t loR[kMax], loG[kMax], loB[kMax];
+    alignas(64) int16_t wR[kMax], wG[kMax], wB[kMax];
     // What the tree answers for the entry: its index in the table.
     Int index[kMax];
 
