@@ -86,8 +86,25 @@ class Entries {
     size_t head = 0, count = 0;
 };
 
+// The queue's lock: held for a few stores at a time, by the program and now and then by a timer
+// thread, so it spins (yielding once it has spun a while) instead of going through the system's
+// mutex, whose calls and second locked operation cost as much as the rest of queueing a message.
+class QueueLock {
+  public:
+    void lock() {
+        int spins = 0;
+        while (held.exchange(true, std::memory_order_acquire))
+            while (held.load(std::memory_order_relaxed))
+                if (++spins > 64) std::this_thread::yield();
+    }
+    void unlock() { held.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> held{false};
+};
+
 struct Queue {
-    std::mutex mutex;
+    QueueLock guard;
     Entries entries;
     uint64_t nextSeq = 1;
     int posted = 0;
@@ -101,7 +118,7 @@ struct Queue {
     // Everything that can make a message counts here, so that a wait can tell whether something
     // came since the program last looked at the queue: only that ends it, as the platform's
     // WaitMessage does, so a loop that leaves messages it does not want in the queue still sleeps.
-    // Counted under the mutex (see Arrived), read without it.
+    // Counted under the lock (see Arrived), read without it.
     std::atomic<uint64_t> arrivals{1};
     uint64_t seenArrivals = 0;
     uint32_t lookedAt = 0; // when that look was
@@ -112,7 +129,7 @@ Queue& MessageQueue() {
     return *q;
 }
 
-// Counts an arrival; the caller holds the queue's mutex, so no locked increment is needed.
+// Counts an arrival; the caller holds the queue's lock, so no locked increment is needed.
 void Arrived(Queue& q) {
     q.arrivals.store(q.arrivals.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
@@ -177,7 +194,7 @@ long IndexOf(Queue& q, uint64_t seq) {
 bool Push(const MSG& msg, bool counted, bool front) {
     Queue& q = MessageQueue();
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
+        std::lock_guard<QueueLock> lock(q.guard);
         if (counted && q.posted >= q.limit) return false;
         Entry& e = front ? q.entries.push_front() : q.entries.push_back();
         e.seq = q.nextSeq++;
@@ -196,12 +213,12 @@ bool Wanted(const MSG& m, HWND hwnd, UINT first, UINT last) {
 }
 
 // Looks through the queue, past what the filters leave, turning raw input into messages on the
-// way; the queue's mutex is taken for each step only, since translating input sends messages.
+// way; the queue's lock is taken for each step only, since translating input sends messages.
 bool TakeQueued(Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
     for (size_t i = 0;;) {
         Entry e;
         {
-            std::lock_guard<std::mutex> lock(q.mutex);
+            std::lock_guard<QueueLock> lock(q.guard);
             if (i >= q.entries.size()) break;
             e = q.entries[i];
         }
@@ -212,7 +229,7 @@ bool TakeQueued(Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remov
             }
             MSG m;
             bool made = TranslateRaw(e.input, &m);
-            std::lock_guard<std::mutex> lock(q.mutex);
+            std::lock_guard<QueueLock> lock(q.guard);
             long at = IndexOf(q, e.seq);
             if (at < 0) continue; // taken away while it was translated: look at the same place
             i = size_t(at);
@@ -225,7 +242,7 @@ bool TakeQueued(Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remov
             e = q.entries[i];
         }
         if (e.msg.hwnd && !Find(e.msg.hwnd)) {
-            std::lock_guard<std::mutex> lock(q.mutex);
+            std::lock_guard<QueueLock> lock(q.guard);
             long at = IndexOf(q, e.seq);
             if (at >= 0) {
                 if (q.entries[size_t(at)].posted) q.posted--;
@@ -238,7 +255,7 @@ bool TakeQueued(Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remov
             continue;
         }
         if (remove) {
-            std::lock_guard<std::mutex> lock(q.mutex);
+            std::lock_guard<QueueLock> lock(q.guard);
             long at = IndexOf(q, e.seq);
             if (at >= 0) {
                 if (q.entries[size_t(at)].posted) q.posted--;
@@ -287,7 +304,7 @@ int KeyChar(UINT vk) {
 void QueueRaw(const RawInput& raw) {
     Queue& q = MessageQueue();
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
+        std::lock_guard<QueueLock> lock(q.guard);
         // Moves that nobody has looked at yet merge into one, as the pointer only has one place.
         if (raw.kind == RAW_MOUSE_MOVE && !q.entries.empty() && q.entries.back().raw &&
             q.entries.back().input.kind == RAW_MOUSE_MOVE &&
@@ -305,7 +322,7 @@ void QueueRaw(const RawInput& raw) {
 
 void PurgeWindowMessages(HWND hwnd) {
     Queue& q = MessageQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::lock_guard<QueueLock> lock(q.guard);
     q.entries.erase_if([&](const Entry& e) {
         bool dead = e.raw ? ((e.input.kind == RAW_ACTIVATE || e.input.kind == RAW_MINIMIZED) &&
                              e.input.top == hwnd)
@@ -323,14 +340,14 @@ void KillWindowTimers(HWND hwnd) {
 
 void NoteArrival() {
     Queue& q = MessageQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::lock_guard<QueueLock> lock(q.guard);
     Arrived(q);
 }
 
 void ResetQueue() {
     Queue& q = MessageQueue();
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
+        std::lock_guard<QueueLock> lock(q.guard);
         q.entries.clear();
         q.posted = 0;
         q.limit = 8;
@@ -368,7 +385,7 @@ uint32_t NextWindowTimerDue() {
 
 bool MessageQueued(HWND hwnd, UINT msg, WPARAM wParam) {
     wm::Queue& q = wm::MessageQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::lock_guard<wm::QueueLock> lock(q.guard);
     for (size_t i = 0; i < q.entries.size(); ++i) {
         const wm::Entry& e = q.entries[i];
         if (!e.raw && e.msg.hwnd == hwnd && e.msg.message == msg && e.msg.wParam == wParam)
@@ -406,7 +423,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) {
     Queue& q = MessageQueue();
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
+        std::lock_guard<QueueLock> lock(q.guard);
         q.quit = true;
         q.quitCode = exitCode;
         Arrived(q);
@@ -428,7 +445,7 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
     // look. Reading the clock costs as much as the rest of taking a posted message.
     if (!WindowManagerState().timers.empty()) q.lookedAt = platform::ClockNowMs();
     const bool remove = (flags & PM_REMOVE) != 0;
-    std::unique_lock<std::mutex> lock(q.mutex);
+    std::unique_lock<QueueLock> lock(q.guard);
     if (!q.entries.empty()) {
         // The common case first: a posted message at the front that is wanted, taken under the
         // one lock.
@@ -558,7 +575,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 BOOL SetMessageQueue(int size) {
     if (size <= 0 || size > 120) return FALSE;
     Queue& q = MessageQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::lock_guard<QueueLock> lock(q.guard);
     q.limit = size;
     return TRUE;
 }

@@ -328,4 +328,33 @@ TEST_F(QueueTest, OrderHoldsThroughLongRunsOfPostsAndTakes) {
     EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
 }
 
+// Threads posting at once while the program takes: nothing is lost or doubled, and each
+// thread's messages keep their order.
+TEST_F(QueueTest, PostsFromSeveralThreadsAtOnceAllArriveInTheirOrder) {
+    HWND w = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    ASSERT_TRUE(SetMessageQueue(120));
+    const int kThreads = 3, kEach = 3000;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+        posters.emplace_back([w, t] {
+            for (int i = 0; i < kEach; ++i)
+                while (!PostMessage(w, kFirst, WPARAM(i), LPARAM(t))) // full: wait for room
+                    std::this_thread::yield();
+        });
+    std::vector<int> next(kThreads, 0);
+    MSG m;
+    for (int got = 0; got < kThreads * kEach;) {
+        if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) continue;
+        ASSERT_EQ(m.message, kFirst);
+        ASSERT_GE(m.lParam, 0);
+        ASSERT_LT(m.lParam, kThreads);
+        ASSERT_EQ(int(m.wParam), next[size_t(m.lParam)]++) << "thread " << m.lParam;
+        got++;
+    }
+    for (std::thread& p : posters)
+        p.join();
+    EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+}
+
 } // namespace
