@@ -341,7 +341,7 @@ int CTable::Match(unsigned char r, unsigned char g, unsigned char b) {
     if (pMatch) {
         pMatch->colors = Colors;
         pMatch->tree.build(block, 0, DACMAX);
-        pMatch->scan.Lay(pMatch->tree, 32);
+        pMatch->scan.Lay(pMatch->tree);
         return MatchColor(pMatch->tree, pMatch->scan, FastestColorScan(), r, g, b);
     }
     RGBTree tree;
@@ -366,9 +366,11 @@ void CTable::Map(unsigned char* pMap, CTable& rfMatch, short matchOffset, short 
     RGBTree tree;
     tree.build(block, so, sn);
     MSCOPYRAWCOLORS(&rfMatch.Colors, block, mo, mn);
+    // Laying the tree out costs about as much as a dozen walks of it: short ranges walk.
+    const ColorScanKind kind = FastestColorScan();
     ColorScan scan;
-    scan.Lay(tree, 32);
-    MatchColors(tree, scan, FastestColorScan(), block, mn, pMap);
+    if (mn >= 16 && kind != ColorScanKind::Tree) scan.Lay(tree);
+    MatchColors(tree, scan, kind, block, mn, pMap);
 }
 
 // ---- the search tree -----------------------------------------------------------------------

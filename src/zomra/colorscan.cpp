@@ -13,6 +13,10 @@
 
 namespace {
 
+// The tolerance of Match and Map. With it the walk's stack never fills, so the walk always
+// searches both sides of a candidate, as the layout assumes.
+const int kTolerance = 32;
+
 // Where a scan found its answer: a position in the layout, or one of these.
 enum : int { kNone = -1, kUnsure = -2 };
 
@@ -119,7 +123,6 @@ struct ColorScan::Layer {
     const pNode* nodes;
     UInt tail;
     int offset;
-    int tv;
     int lo[3] = {0, 0, 0}, hi[3] = {255, 255, 255};
 
     void Visit(UInt at, int k) {
@@ -129,7 +132,8 @@ struct ColorScan::Layer {
         // Reaching the left side needs v above the window's low end, the right side v at or
         // below its high end; the node itself is a candidate where both hold.
         const int low = lo[k], high = hi[k];
-        const int leftHigh = std::min(high, v + tv - 1), rightLow = std::max(low, v - tv);
+        const int leftHigh = std::min(high, v + kTolerance - 1),
+                  rightLow = std::max(low, v - kTolerance);
         if (rightLow <= leftHigh) Emit(node, k, rightLow, leftHigh);
         if (node.left != tail && low <= leftHigh) {
             hi[k] = leftHigh;
@@ -158,15 +162,13 @@ struct ColorScan::Layer {
     }
 };
 
-void ColorScan::Lay(const RGBTree& tree, short tv) {
-    tolerance = tv;
+void ColorScan::Lay(const RGBTree& tree) {
     count = 0;
-    // Up to the tolerance 32 the walk's stack never fills, so it always searches both sides.
-    laid = tree.treeBuilt && tree.nColors <= UInt(kMax) && tv <= 32;
+    laid = tree.treeBuilt && tree.nColors <= UInt(kMax);
     if (!laid) return;
     const UInt root = tree.pn[RGBTree::HEAD].right;
     if (root != tree.TAIL)
-        Layer{*this, tree.pn, tree.TAIL, int(tree.offset), tv}.Visit(root, RGBTree::G);
+        Layer{*this, tree.pn, tree.TAIL, int(tree.offset)}.Visit(root, RGBTree::G);
     // The rest of the last vector admits no colour.
     for (int at = count; at < ((count + 31) & ~31); at++) {
         r[at] = g[at] = b[at] = 0;
@@ -200,7 +202,7 @@ int MatchColor(RGBTree& tree, const ColorScan& scan, ColorScanKind kind, UChar r
 #else
     (void)kind;
 #endif
-    if (at == kUnsure) return tree.rgbMatch(r, g, b, scan.tolerance);
+    if (at == kUnsure) return tree.rgbMatch(r, g, b, kTolerance);
     return at == kNone ? 0 : scan.index[at];
 }
 

@@ -19,7 +19,6 @@ struct ColorScan {
     enum { kMax = 256 };
     // False for a tree that is not built or too large: the tree's walk answers instead.
     bool laid = false;
-    short tolerance = 0;
     int count = 0;
     alignas(64) int16_t r[kMax], g[kMax], b[kMax];
     // A box as its low ends and its widths: a component c lies in it when c - lo, as an unsigned
@@ -29,8 +28,8 @@ struct ColorScan {
     // What the tree answers for the entry: its index in the table.
     Int index[kMax];
 
-    // Lays out the tree for searches with tolerance tv.
-    void Lay(const RGBTree& tree, short tv);
+    // Lays out the tree for searches with the tolerance 32 of Match and Map.
+    void Lay(const RGBTree& tree);
 
   private:
     struct Layer;
@@ -40,8 +39,9 @@ struct ColorScan {
 enum class ColorScanKind { Tree, Avx2, Avx512 };
 // The fastest way this processor runs.
 ColorScanKind FastestColorScan();
-// The entry of the tree nearest to (r, g, b), as the tree's walk with the scan's tolerance answers
-// it, found the given way (which the processor must run). The scan must be laid out from the tree.
+// The entry of the tree nearest to (r, g, b), as the tree's walk with the tolerance 32 answers it,
+// found the given way (which the processor must run) in the scan laid out from the tree; a scan
+// that is not laid out leaves every colour to the walk.
 int MatchColor(RGBTree& tree, const ColorScan& scan, ColorScanKind kind, UChar r, UChar g, UChar b);
 // The same for n colours (red, green, blue triples): out[k] gets the answer for colour k, as a
 // byte.

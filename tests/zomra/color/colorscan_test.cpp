@@ -93,7 +93,7 @@ TEST(ColorScan, EveryWayAnswersAsTheTreeWalks) {
         RGBTree tree;
         tree.build(rgb.data(), p.offset, short(rgb.size() / 3));
         ColorScan scan;
-        scan.Lay(tree, 32);
+        scan.Lay(tree);
         ASSERT_TRUE(scan.laid);
         const std::vector<UChar> probes = Probes(p.rgb);
         const int n = int(probes.size() / 3);
@@ -120,13 +120,22 @@ TEST(ColorScan, EveryWayAnswersAsTheTreeWalks) {
     }
 }
 
-// A tree that could not be built answers -1; the scans must not turn that into an entry.
-TEST(ColorScan, UnbuiltTreeAnswersAsTheWalk) {
-    RGBTree tree;
+// A tree that could not be built answers -1, and a scan that was not laid out leaves every
+// colour to the walk: neither may turn into an entry of its own.
+TEST(ColorScan, WithoutALayoutTheWalkAnswers) {
+    RGBTree unbuilt;
     ColorScan scan;
-    scan.Lay(tree, 32);
+    scan.Lay(unbuilt);
     for (ColorScanKind kind : KindsHere())
-        EXPECT_EQ(MatchColor(tree, scan, kind, 1, 2, 3), -1);
+        EXPECT_EQ(MatchColor(unbuilt, scan, kind, 1, 2, 3), -1);
+    std::vector<UChar> rgb = Random(16, 5);
+    RGBTree tree;
+    tree.build(rgb.data(), 100, 16);
+    ColorScan unlaid;
+    for (ColorScanKind kind : KindsHere())
+        for (size_t i = 0; i < rgb.size(); i += 3)
+            EXPECT_EQ(MatchColor(tree, unlaid, kind, rgb[i], rgb[i + 1], rgb[i + 2]),
+                      tree.rgbMatch(rgb[i], rgb[i + 1], rgb[i + 2], 32));
 }
 
 } // namespace
