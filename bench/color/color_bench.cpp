@@ -118,6 +118,14 @@ MapAnswers& Answers() {
             m.window[k] = UChar(w < 0 ? 0 : kOffset + w);
         }
         CheckMap(t, m.ours, m.exact, m.window);
+        // Map's answers are the search tree's, colour by colour.
+        RGBTree tree;
+        tree.build(t.entries, kOffset, kCount);
+        for (int k = 0; k < kCount; k++) {
+            const UChar* c = t.colors + 3 * k;
+            if (m.ours[k] != UChar(tree.rgbMatch(c[0], c[1], c[2], kWindow)))
+                Fail("Map answered differently from the search tree");
+        }
         return m;
     }();
     return a;

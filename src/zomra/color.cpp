@@ -8,6 +8,7 @@
 
 #include "global/byteorder.h"
 #include "global/inline.h"
+#include "zomra/colorscan.h"
 #include "zomra/diskfile.h"
 #include "zomra/mem.h"
 #include "zomra/rsrc.h"
@@ -17,7 +18,6 @@ UChar GSYSBLACK = 0;
 UChar GSYSWHITE = 255;
 
 namespace {
-
 
 // Clips a range with its block of triples: the triples for entries dropped in front are skipped.
 void ClipWithData(Int& offset, Int& count, UChar*& pData) {
@@ -38,6 +38,7 @@ UChar Blend(int from, int to, int sF, int s) {
 struct CTable::MatchCache {
     MSCTable colors;
     RGBTree tree;
+    ColorScan scan;
 };
 
 CTable::CTable() {
@@ -334,13 +335,14 @@ int CTable::Match(unsigned char r, unsigned char g, unsigned char b) {
     }
     if (pMatch && pMatch->tree.nodesBuilt() &&
         !std::memcmp(&pMatch->colors, &Colors, sizeof Colors))
-        return pMatch->tree.rgbMatch(r, g, b, 32);
+        return MatchColor(pMatch->tree, pMatch->scan, FastestColorScan(), r, g, b);
     UChar block[PALMAX];
     MSCOPYRAWCOLORS(&Colors, block, 0, DACMAX);
     if (pMatch) {
         pMatch->colors = Colors;
         pMatch->tree.build(block, 0, DACMAX);
-        return pMatch->tree.rgbMatch(r, g, b, 32);
+        pMatch->scan.Lay(pMatch->tree);
+        return MatchColor(pMatch->tree, pMatch->scan, FastestColorScan(), r, g, b);
     }
     RGBTree tree;
     tree.build(block, 0, DACMAX);
@@ -364,8 +366,11 @@ void CTable::Map(unsigned char* pMap, CTable& rfMatch, short matchOffset, short 
     RGBTree tree;
     tree.build(block, so, sn);
     MSCOPYRAWCOLORS(&rfMatch.Colors, block, mo, mn);
-    for (int k = 0; k < mn; k++)
-        pMap[k] = UChar(tree.rgbMatch(block[3 * k], block[3 * k + 1], block[3 * k + 2], 32));
+    // Laying the tree out costs about as much as a dozen walks of it: short ranges walk.
+    const ColorScanKind kind = FastestColorScan();
+    ColorScan scan;
+    if (mn >= 16 && kind != ColorScanKind::Tree) scan.Lay(tree);
+    MatchColors(tree, scan, kind, block, mn, pMap);
 }
 
 // ---- the search tree -----------------------------------------------------------------------

@@ -191,6 +191,8 @@ class RGBTree {
     void insertNode(pNode& newn, short elem);
 
   private:
+    friend struct ColorScan;
+
     Handle hPn;
     pNode* pn;
     UInt TAIL;

@@ -248,7 +248,7 @@ bool TranslateRaw(const RawInput& raw, MSG* out) {
     return false;
 }
 
-void NoteRetrieved(const MSG& msg) {
+void NoteInputRetrieved(const MSG& msg) {
     KeyState& k = WindowManagerState().keys;
     auto set = [&k](int vk, bool down, bool repeat) {
         if (down) {
@@ -449,4 +449,3 @@ BOOL GetCursorPos(POINT* pt) {
     *pt = POINT{int16_t(WindowManagerState().cursorX), int16_t(WindowManagerState().cursorY)};
     return TRUE;
 }
-

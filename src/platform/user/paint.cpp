@@ -116,10 +116,12 @@ void PresentTop(Wnd* top) {
     if (!d.Empty()) CurrentDisplay().Present(top->hwnd, *top->surface, ToRect(d));
 }
 
+// Every look at an empty queue comes here: the windows are gone through by position rather than
+// from a copy of the list, which cost an allocation each time.
 void PresentAll() {
-    std::vector<HWND> tops = Desktop()->children;
-    for (HWND t : tops)
-        PresentTop(Find(t));
+    const std::vector<HWND>& tops = Desktop()->children;
+    for (size_t i = 0; i < tops.size(); ++i)
+        PresentTop(Find(tops[i]));
 }
 
 void FillWindowBox(HWND hwnd, bool client, const Box& box, uint8_t index) {

@@ -8,9 +8,9 @@
 //   SetTimer/KillTimer, SetMessageQueue.
 // Not yet: messages between programs, hooks of the platform.
 #include <algorithm>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "global/ticks.h"
 #include "platform/extensions.h"
@@ -32,9 +32,80 @@ struct Entry {
     RawInput input;
 };
 
+// The entries in arrival order, in a ring that grows and never shrinks, so that posting and taking
+// messages costs no memory allocation.
+class Entries {
+  public:
+    bool empty() const { return count == 0; }
+    size_t size() const { return count; }
+    Entry& operator[](size_t i) { return slots[(head + i) & (slots.size() - 1)]; }
+    Entry& front() { return (*this)[0]; }
+    Entry& back() { return (*this)[count - 1]; }
+    Entry& push_back() {
+        if (count == slots.size()) Grow();
+        count++;
+        return back();
+    }
+    Entry& push_front() {
+        if (count == slots.size()) Grow();
+        head = (head + slots.size() - 1) & (slots.size() - 1);
+        count++;
+        return front();
+    }
+    void pop_front() {
+        head = (head + 1) & (slots.size() - 1);
+        count--;
+    }
+    void erase(size_t at) {
+        for (size_t i = at; i + 1 < count; ++i)
+            (*this)[i] = (*this)[i + 1];
+        count--;
+    }
+    // Drops the entries `dead` picks, keeping the order of the rest.
+    template <typename Pred> void erase_if(Pred dead) {
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (!dead((*this)[i])) {
+                if (kept != i) (*this)[kept] = (*this)[i];
+                kept++;
+            }
+        count = kept;
+    }
+    void clear() { head = count = 0; }
+
+  private:
+    void Grow() {
+        std::vector<Entry> bigger(std::max<size_t>(16, 2 * slots.size()));
+        for (size_t i = 0; i < count; ++i)
+            bigger[i] = (*this)[i];
+        slots.swap(bigger);
+        head = 0;
+    }
+
+    std::vector<Entry> slots; // a power of two of them
+    size_t head = 0, count = 0;
+};
+
+// The queue's lock: held for a few stores at a time, by the program and now and then by a timer
+// thread, so it spins (yielding once it has spun a while) instead of going through the system's
+// mutex, whose calls and second locked operation cost as much as the rest of queueing a message.
+class QueueLock {
+  public:
+    void lock() {
+        int spins = 0;
+        while (held.exchange(true, std::memory_order_acquire))
+            while (held.load(std::memory_order_relaxed))
+                if (++spins > 64) std::this_thread::yield();
+    }
+    void unlock() { held.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> held{false};
+};
+
 struct Queue {
-    std::mutex mutex;
-    std::deque<Entry> entries;
+    QueueLock guard;
+    Entries entries;
     uint64_t nextSeq = 1;
     int posted = 0;
     // A task's queue holds eight posted messages until the program asks for more.
@@ -47,6 +118,7 @@ struct Queue {
     // Everything that can make a message counts here, so that a wait can tell whether something
     // came since the program last looked at the queue: only that ends it, as the platform's
     // WaitMessage does, so a loop that leaves messages it does not want in the queue still sleeps.
+    // Counted under the lock (see Arrived), read without it.
     std::atomic<uint64_t> arrivals{1};
     uint64_t seenArrivals = 0;
     uint32_t lookedAt = 0; // when that look was
@@ -55,6 +127,11 @@ struct Queue {
 Queue& MessageQueue() {
     static Queue* q = new Queue;
     return *q;
+}
+
+// Counts an arrival; the caller holds the queue's lock, so no locked increment is needed.
+void Arrived(Queue& q) {
+    q.arrivals.store(q.arrivals.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 // The program's thread: the one that first used the queue.
@@ -117,18 +194,79 @@ long IndexOf(Queue& q, uint64_t seq) {
 bool Push(const MSG& msg, bool counted, bool front) {
     Queue& q = MessageQueue();
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
+        std::lock_guard<QueueLock> lock(q.guard);
         if (counted && q.posted >= q.limit) return false;
-        Entry e{q.nextSeq++, false, counted, msg, RawInput{}};
-        if (front)
-            q.entries.push_front(e);
-        else
-            q.entries.push_back(e);
+        Entry& e = front ? q.entries.push_front() : q.entries.push_back();
+        e.seq = q.nextSeq++;
+        e.raw = false;
+        e.posted = counted;
+        e.msg = msg;
         if (counted) q.posted++;
+        Arrived(q);
     }
-    q.arrivals++;
     WakeFromOtherThread();
     return true;
+}
+
+bool Wanted(const MSG& m, HWND hwnd, UINT first, UINT last) {
+    return InRange(m.message, first, last) && WindowMatches(hwnd, m.hwnd) && !(hwnd && !m.hwnd);
+}
+
+// Looks through the queue, past what the filters leave, turning raw input into messages on the
+// way; the queue's lock is taken for each step only, since translating input sends messages.
+bool TakeQueued(Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
+    for (size_t i = 0;;) {
+        Entry e;
+        {
+            std::lock_guard<QueueLock> lock(q.guard);
+            if (i >= q.entries.size()) break;
+            e = q.entries[i];
+        }
+        if (e.raw) {
+            if (!RawMayMatch(e.input, first, last)) {
+                ++i;
+                continue;
+            }
+            MSG m;
+            bool made = TranslateRaw(e.input, &m);
+            std::lock_guard<QueueLock> lock(q.guard);
+            long at = IndexOf(q, e.seq);
+            if (at < 0) continue; // taken away while it was translated: look at the same place
+            i = size_t(at);
+            if (!made) {
+                q.entries.erase(size_t(at));
+                continue;
+            }
+            q.entries[i].raw = false;
+            q.entries[i].msg = m;
+            e = q.entries[i];
+        }
+        if (e.msg.hwnd && !Find(e.msg.hwnd)) {
+            std::lock_guard<QueueLock> lock(q.guard);
+            long at = IndexOf(q, e.seq);
+            if (at >= 0) {
+                if (q.entries[size_t(at)].posted) q.posted--;
+                q.entries.erase(size_t(at));
+            }
+            continue;
+        }
+        if (!Wanted(e.msg, hwnd, first, last)) {
+            ++i;
+            continue;
+        }
+        if (remove) {
+            std::lock_guard<QueueLock> lock(q.guard);
+            long at = IndexOf(q, e.seq);
+            if (at >= 0) {
+                if (q.entries[size_t(at)].posted) q.posted--;
+                q.entries.erase(size_t(at));
+            }
+        }
+        if (out) *out = e.msg;
+        if (remove) NoteRetrieved(e.msg);
+        return true;
+    }
+    return false;
 }
 
 // The character a key gives with the keys held now (a US keyboard); 0 for none.
@@ -166,7 +304,7 @@ int KeyChar(UINT vk) {
 void QueueRaw(const RawInput& raw) {
     Queue& q = MessageQueue();
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
+        std::lock_guard<QueueLock> lock(q.guard);
         // Moves that nobody has looked at yet merge into one, as the pointer only has one place.
         if (raw.kind == RAW_MOUSE_MOVE && !q.entries.empty() && q.entries.back().raw &&
             q.entries.back().input.kind == RAW_MOUSE_MOVE &&
@@ -174,29 +312,24 @@ void QueueRaw(const RawInput& raw) {
             q.entries.back().input.modifiers == raw.modifiers) {
             q.entries.back().input = raw;
         } else {
-            q.entries.push_back(Entry{q.nextSeq++, true, false, MSG{}, raw});
+            q.entries.push_back() = Entry{q.nextSeq++, true, false, MSG{}, raw};
         }
         q.cursorPos = DWORD(MAKELONG(raw.x, raw.y));
+        Arrived(q);
     }
-    q.arrivals++;
     WakeFromOtherThread();
 }
 
 void PurgeWindowMessages(HWND hwnd) {
     Queue& q = MessageQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    for (auto it = q.entries.begin(); it != q.entries.end();) {
-        bool dead = it->raw
-                        ? ((it->input.kind == RAW_ACTIVATE || it->input.kind == RAW_MINIMIZED) &&
-                           it->input.top == hwnd)
-                        : it->msg.hwnd == hwnd;
-        if (dead) {
-            if (it->posted) q.posted--;
-            it = q.entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::lock_guard<QueueLock> lock(q.guard);
+    q.entries.erase_if([&](const Entry& e) {
+        bool dead = e.raw ? ((e.input.kind == RAW_ACTIVATE || e.input.kind == RAW_MINIMIZED) &&
+                             e.input.top == hwnd)
+                          : e.msg.hwnd == hwnd;
+        if (dead && e.posted) q.posted--;
+        return dead;
+    });
 }
 
 void KillWindowTimers(HWND hwnd) {
@@ -206,13 +339,15 @@ void KillWindowTimers(HWND hwnd) {
 }
 
 void NoteArrival() {
-    MessageQueue().arrivals++;
+    Queue& q = MessageQueue();
+    std::lock_guard<QueueLock> lock(q.guard);
+    Arrived(q);
 }
 
 void ResetQueue() {
     Queue& q = MessageQueue();
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
+        std::lock_guard<QueueLock> lock(q.guard);
         q.entries.clear();
         q.posted = 0;
         q.limit = 8;
@@ -250,10 +385,12 @@ uint32_t NextWindowTimerDue() {
 
 bool MessageQueued(HWND hwnd, UINT msg, WPARAM wParam) {
     wm::Queue& q = wm::MessageQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    for (const wm::Entry& e : q.entries)
+    std::lock_guard<wm::QueueLock> lock(q.guard);
+    for (size_t i = 0; i < q.entries.size(); ++i) {
+        const wm::Entry& e = q.entries[i];
         if (!e.raw && e.msg.hwnd == hwnd && e.msg.message == msg && e.msg.wParam == wParam)
             return true;
+    }
     return false;
 }
 
@@ -286,11 +423,11 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) {
     Queue& q = MessageQueue();
     {
-        std::lock_guard<std::mutex> lock(q.mutex);
+        std::lock_guard<QueueLock> lock(q.guard);
         q.quit = true;
         q.quitCode = exitCode;
+        Arrived(q);
     }
-    q.arrivals++;
     WakeFromOtherThread();
 }
 
@@ -307,87 +444,35 @@ BOOL PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
     // The time of the look only matters to timers: one set later falls due after any earlier
     // look. Reading the clock costs as much as the rest of taking a posted message.
     if (!WindowManagerState().timers.empty()) q.lookedAt = platform::ClockNowMs();
-    bool remove = (flags & PM_REMOVE) != 0;
-    auto wanted = [&](const MSG& m) {
-        return InRange(m.message, first, last) && WindowMatches(hwnd, m.hwnd) && !(hwnd && !m.hwnd);
-    };
-    // The common case first: a posted message at the front that is wanted, taken under one lock.
-    {
-        std::unique_lock<std::mutex> lock(q.mutex);
-        if (!q.entries.empty()) {
-            Entry& e = q.entries.front();
-            if (!e.raw && (!e.msg.hwnd || Find(e.msg.hwnd)) && wanted(e.msg)) {
-                MSG m = e.msg;
-                if (remove) {
-                    if (e.posted) q.posted--;
-                    q.entries.pop_front();
-                }
-                lock.unlock();
-                if (out) *out = m;
-                if (remove) NoteRetrieved(m);
-                return TRUE;
+    const bool remove = (flags & PM_REMOVE) != 0;
+    std::unique_lock<QueueLock> lock(q.guard);
+    if (!q.entries.empty()) {
+        // The common case first: a posted message at the front that is wanted, taken under the
+        // one lock.
+        Entry& e = q.entries.front();
+        const bool takesAll = !hwnd && !first && !last;
+        if (!e.raw && (!e.msg.hwnd || Find(e.msg.hwnd)) &&
+            (takesAll || Wanted(e.msg, hwnd, first, last))) {
+            MSG m = e.msg;
+            if (remove) {
+                if (e.posted) q.posted--;
+                q.entries.pop_front();
             }
-        }
-    }
-    for (size_t i = 0;;) {
-        Entry e;
-        {
-            std::lock_guard<std::mutex> lock(q.mutex);
-            if (i >= q.entries.size()) break;
-            e = q.entries[i];
-        }
-        if (e.raw) {
-            if (!RawMayMatch(e.input, first, last)) {
-                ++i;
-                continue;
-            }
-            MSG m;
-            bool made = TranslateRaw(e.input, &m);
-            std::lock_guard<std::mutex> lock(q.mutex);
-            long at = IndexOf(q, e.seq);
-            if (at < 0) continue; // taken away while it was translated: look at the same place
-            i = size_t(at);
-            if (!made) {
-                q.entries.erase(q.entries.begin() + at);
-                continue;
-            }
-            q.entries[i].raw = false;
-            q.entries[i].msg = m;
-            e = q.entries[i];
-        }
-        if (e.msg.hwnd && !Find(e.msg.hwnd)) {
-            std::lock_guard<std::mutex> lock(q.mutex);
-            long at = IndexOf(q, e.seq);
-            if (at >= 0) {
-                if (q.entries[size_t(at)].posted) q.posted--;
-                q.entries.erase(q.entries.begin() + at);
-            }
-            continue;
-        }
-        if (!wanted(e.msg)) {
-            ++i;
-            continue;
-        }
-        if (remove) {
-            std::lock_guard<std::mutex> lock(q.mutex);
-            long at = IndexOf(q, e.seq);
-            if (at >= 0) {
-                if (q.entries[size_t(at)].posted) q.posted--;
-                q.entries.erase(q.entries.begin() + at);
-            }
-        }
-        if (out) *out = e.msg;
-        if (remove) NoteRetrieved(e.msg);
-        return TRUE;
-    }
-    if (!hwnd && InRange(WM_QUIT, first, last)) {
-        std::lock_guard<std::mutex> lock(q.mutex);
-        if (q.quit) {
-            if (out) *out = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, platform::ClockNowMs(), POINT{}};
-            if (remove) q.quit = false;
+            lock.unlock();
+            if (out) *out = m;
+            if (remove) NoteRetrieved(m);
             return TRUE;
         }
+        lock.unlock();
+        if (TakeQueued(q, out, hwnd, first, last, remove)) return TRUE;
+        lock.lock();
     }
+    if (!hwnd && InRange(WM_QUIT, first, last) && q.quit) {
+        if (out) *out = MSG{0, WM_QUIT, WPARAM(q.quitCode), 0, platform::ClockNowMs(), POINT{}};
+        if (remove) q.quit = false;
+        return TRUE;
+    }
+    lock.unlock();
     HWND paint;
     if (InRange(WM_PAINT, first, last) && FindPaintWindow(hwnd, &paint)) {
         if (out) *out = MSG{paint, WM_PAINT, 0, 0, platform::ClockNowMs(), POINT{}};
@@ -490,7 +575,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 BOOL SetMessageQueue(int size) {
     if (size <= 0 || size > 120) return FALSE;
     Queue& q = MessageQueue();
-    std::lock_guard<std::mutex> lock(q.mutex);
+    std::lock_guard<QueueLock> lock(q.guard);
     q.limit = size;
     return TRUE;
 }

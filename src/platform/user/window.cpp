@@ -18,6 +18,8 @@
 namespace platform {
 namespace wm {
 
+Wnd* gWindowsByHandle[65536];
+
 namespace {
 
 std::atomic<uint8_t> gAlive[65536];
@@ -95,7 +97,7 @@ void Free(HWND hwnd) {
     Unlink(w);
     if (w->cls) w->cls->windows--;
     gAlive[hwnd] = 0;
-    if (s.lastFound == hwnd) s.lastFound = 0;
+    gWindowsByHandle[hwnd] = nullptr;
     s.windows.erase(hwnd);
 }
 
@@ -124,37 +126,22 @@ State& WindowManagerState() {
     static State* state = [] {
         State* s = new State;
         auto d = std::make_unique<Wnd>();
-        d->hwnd = 0x0010;
+        d->hwnd = kDesktopHandle;
         d->style = WS_VISIBLE | WS_CLIPCHILDREN;
         d->rect = Box{0, 0, Metric(SM_CXSCREEN), Metric(SM_CYSCREEN)};
         d->client = Box{0, 0, d->rect.right, d->rect.bottom};
         d->text = "";
         s->desktop = d->hwnd;
         gAlive[d->hwnd] = 1;
+        gWindowsByHandle[d->hwnd] = d.get();
         s->windows[d->hwnd] = std::move(d);
         return s;
     }();
     return *state;
 }
 
-Wnd* FindAny(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    State& s = WindowManagerState();
-    if (hwnd == s.lastFound) return s.lastFoundWnd;
-    auto it = s.windows.find(hwnd);
-    if (it == s.windows.end()) return nullptr;
-    s.lastFound = hwnd;
-    s.lastFoundWnd = it->second.get();
-    return s.lastFoundWnd;
-}
-
-Wnd* Find(HWND hwnd) {
-    if (hwnd == WindowManagerState().desktop) return nullptr;
-    return FindAny(hwnd);
-}
-
 Wnd* Desktop() {
-    return FindAny(WindowManagerState().desktop);
+    return gWindowsByHandle[WindowManagerState().desktop];
 }
 
 bool Alive(HWND hwnd) {
@@ -406,7 +393,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     HWND hwnd = w->hwnd;
     cls->windows++;
     gAlive[hwnd] = 1;
-    if (s.lastFound == hwnd) s.lastFound = 0;
+    gWindowsByHandle[hwnd] = owned.get();
     s.windows[hwnd] = std::move(owned);
     Wnd* p = FindAny(parent);
     if (isChild)
@@ -672,5 +659,3 @@ HWND FindWindow(LPCSTR className, LPCSTR title) {
     Proxies().push_back(Proxy{h, hostId});
     return h;
 }
-
-

@@ -118,10 +118,6 @@ struct KeyState {
 
 struct State {
     std::unordered_map<HWND, std::unique_ptr<Wnd>> windows;
-    // The window found last: messages come to the same window in runs, and a look-up in the map
-    // costs as much as the rest of dispatching one. Forgotten when that window goes.
-    HWND lastFound = 0;
-    Wnd* lastFoundWnd = nullptr;
     std::vector<std::unique_ptr<WndClass>> classes;
     HWND desktop = 0;
     HWND nextHandle = 0x0020;
@@ -150,8 +146,18 @@ struct State {
 };
 
 State& WindowManagerState();
-Wnd* Find(HWND hwnd);    // null for 0, the desktop and handles that name no window
-Wnd* FindAny(HWND hwnd); // also the desktop
+// The program's windows by handle (the program's thread only): every message looks its window up
+// several times, and one load is all a handle of 16 bits needs.
+extern Wnd* gWindowsByHandle[65536];
+constexpr HWND kDesktopHandle = 0x0010;
+// Null for 0, the desktop and handles that name no window.
+inline Wnd* Find(HWND hwnd) {
+    return hwnd == kDesktopHandle ? nullptr : gWindowsByHandle[hwnd];
+}
+// Also the desktop.
+inline Wnd* FindAny(HWND hwnd) {
+    return gWindowsByHandle[hwnd];
+}
 Wnd* Desktop();
 bool Alive(HWND hwnd); // any thread
 // A handle FindWindow made for a host window of another program.
@@ -229,7 +235,11 @@ void QueueRaw(const RawInput& raw);
 bool PostHostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Turns one raw input into a message; false when it makes none.
 bool TranslateRaw(const RawInput& raw, MSG* out);
-void NoteRetrieved(const MSG& msg); // key state as of the message just taken
+// Key state as of the message just taken; only input messages, all below WM_USER, change it.
+void NoteInputRetrieved(const MSG& msg);
+inline void NoteRetrieved(const MSG& msg) {
+    if (msg.message < WM_USER) NoteInputRetrieved(msg);
+}
 
 // Key state helpers.
 bool KeyDown(int vk);      // as of the last message taken

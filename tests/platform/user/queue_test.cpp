@@ -3,6 +3,8 @@
 #include "platform/user/wmhost.h"
 #include "wmtest.h"
 
+#include <algorithm>
+#include <deque>
 #include <thread>
 
 namespace {
@@ -273,6 +275,86 @@ TEST_F(QueueTest, QuitEndsGetMessageAfterWaitingMessages) {
     EXPECT_FALSE(GetMessage(&m, 0, 0, 0));
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.wParam, 5);
+}
+
+// A long run of posts and takes against a plain list of what should be queued: the queue keeps
+// arrival order while it grows and wraps, when a filter takes from its middle, when a character
+// goes to its front, and when a destroyed window's messages leave it.
+TEST_F(QueueTest, OrderHoldsThroughLongRunsOfPostsAndTakes) {
+    HWND a = Make(WS_POPUP, 0, 0, 10, 10);
+    HWND b = Make(WS_POPUP, 20, 0, 10, 10);
+    Pump();
+    ASSERT_TRUE(SetMessageQueue(120));
+    struct Queued {
+        HWND hwnd;
+        UINT msg;
+        WPARAM wParam;
+    };
+    std::deque<Queued> want;
+    MSG m;
+    auto take = [&](HWND filter) {
+        auto it = std::find_if(want.begin(), want.end(),
+                               [&](const Queued& q) { return !filter || q.hwnd == filter; });
+        ASSERT_NE(it, want.end());
+        ASSERT_TRUE(PeekMessage(&m, filter, 0, 0, PM_REMOVE));
+        EXPECT_EQ(m.hwnd, it->hwnd);
+        EXPECT_EQ(m.message, it->msg);
+        EXPECT_EQ(m.wParam, it->wParam);
+        want.erase(it);
+    };
+    WPARAM next = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 7; ++i, ++next) {
+            HWND to = next % 2 ? b : a;
+            ASSERT_TRUE(PostMessage(to, kFirst, next, 0));
+            want.push_back({to, kFirst, next});
+        }
+        if (round % 3 == 0) take(b);
+        if (round % 5 == 0) {
+            MSG key{a, WM_KEYDOWN, 'Q', 0, 0, POINT{}};
+            TranslateMessage(&key);
+            want.push_front({a, WM_CHAR, 'q'});
+        }
+        for (int i = 0; i < 4; ++i)
+            take(0);
+    }
+    ASSERT_GT(want.size(), 64u);
+    DestroyWindow(b);
+    want.erase(
+        std::remove_if(want.begin(), want.end(), [&](const Queued& q) { return q.hwnd == b; }),
+        want.end());
+    while (!want.empty())
+        take(0);
+    EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+}
+
+// Threads posting at once while the program takes: nothing is lost or doubled, and each
+// thread's messages keep their order.
+TEST_F(QueueTest, PostsFromSeveralThreadsAtOnceAllArriveInTheirOrder) {
+    HWND w = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    ASSERT_TRUE(SetMessageQueue(120));
+    const int kThreads = 3, kEach = 3000;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+        posters.emplace_back([w, t] {
+            for (int i = 0; i < kEach; ++i)
+                while (!PostMessage(w, kFirst, WPARAM(i), LPARAM(t))) // full: wait for room
+                    std::this_thread::yield();
+        });
+    std::vector<int> next(kThreads, 0);
+    MSG m;
+    for (int got = 0; got < kThreads * kEach;) {
+        if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) continue;
+        ASSERT_EQ(m.message, kFirst);
+        ASSERT_GE(m.lParam, 0);
+        ASSERT_LT(m.lParam, kThreads);
+        ASSERT_EQ(int(m.wParam), next[size_t(m.lParam)]++) << "thread " << m.lParam;
+        got++;
+    }
+    for (std::thread& p : posters)
+        p.join();
+    EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
 }
 
 } // namespace
