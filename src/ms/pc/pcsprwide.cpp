@@ -7,25 +7,30 @@
 namespace {
 
 // Byte-masked stores write the opaque pixels alone, so the port's pixels are never read: a
-// blend's loads of them miss the cache row after row and hold the stores up, which a run-length
-// blitter never meets. Every chunk is stored masked whatever it holds, since a test for wholly
-// opaque chunks is mispredicted at the holes of an emblem's shards. The last chunk is masked to
-// the pixels that are left, so no byte outside the row is touched.
+// blend's loads of them would wait on the stores of the rows before. A row of up to 64 pixels is
+// one chunk masked to its length as well; a longer one is cut into 64-byte chunks from its left
+// end, the last flush with its right end, so that no chunk count has to be guessed: the last
+// chunk may overlap the one before, which only writes the same pixels again. Every chunk is
+// stored whatever it holds, since a test for wholly opaque chunks is mispredicted at the holes
+// of an emblem's shards. No byte outside the row is touched.
 template <bool kMono>
 inline void SpanMasked(UChar* dst, const UChar* src, int n, int key, UChar color) {
     const __m512i vKey = _mm512_set1_epi8(char(key));
     const __m512i vColor = _mm512_set1_epi8(char(color));
-    int at = 0;
-    for (; at + 64 <= n; at += 64) {
+    if (n <= 64) {
+        const __mmask64 all = ~__mmask64(0) >> (64 - n);
+        const __m512i v = _mm512_maskz_loadu_epi8(all, src);
+        _mm512_mask_storeu_epi8(dst, _mm512_mask_cmpneq_epi8_mask(all, v, vKey),
+                                kMono ? vColor : v);
+        return;
+    }
+    auto chunk = [&](int at) {
         const __m512i v = _mm512_loadu_si512(src + at);
         _mm512_mask_storeu_epi8(dst + at, _mm512_cmpneq_epi8_mask(v, vKey), kMono ? vColor : v);
-    }
-    if (at < n) {
-        const __mmask64 rest = ~__mmask64(0) >> (64 - (n - at));
-        const __m512i v = _mm512_maskz_loadu_epi8(rest, src + at);
-        _mm512_mask_storeu_epi8(dst + at, _mm512_mask_cmpneq_epi8_mask(rest, v, vKey),
-                                kMono ? vColor : v);
-    }
+    };
+    for (int at = 0; at < n - 64; at += 64)
+        chunk(at);
+    chunk(n - 64);
 }
 
 struct BlendMasked {
@@ -42,9 +47,6 @@ struct BlendMasked {
 } // namespace
 
 void DrawSpriteRowsWide(const SprBlit& b, UChar color, bool mono) {
-    if (mono)
-        DrawRowsWith<true, BlendMasked>(b, color);
-    else
-        DrawRowsWith<false, BlendMasked>(b, color);
+    DrawRowsOf<BlendMasked>(b, color, mono);
 }
 #endif
