@@ -207,58 +207,24 @@ inline void PlainRows(const UChar* pRec, const UChar* pEnd, UChar* pRow, Long st
     }
 }
 
-// Every drawn row is read from its record as it stands: rows at 1:1 across are blended straight
-// from the record, scaled rows are gathered once per source row and then blended the same way.
-// Built once per blend and gather, so that both are inlined into the loop.
-template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar color) {
-    if (!b.pData || b.dataSize <= 0 || b.nRows <= 0 || !b.pBase || !b.pHorz || !b.pVert ||
-        b.width <= 0 || b.height <= 0)
-        return;
-    const int colStart = b.hDiff + b.xClip, rowStart = b.vDiff + b.yClip;
-    if (colStart < 0 || rowStart < 0 || colStart + b.width > kSprTableSize ||
-        rowStart + b.height > kSprTableSize)
-        return;
-    const Int* pCols = b.pHorz + colStart;
-    const Int* pRowTab = b.pVert + rowStart;
-    const bool oneToOne = IsIdentity(b.pHorz, colStart, b.width);
+// The rows of a scaled drawing, or of one at 1:1 across that repeats or leaves out rows: each
+// drawn row's record is found by walking forward to it. Scaled rows are gathered once per source
+// row and then blended like rows at 1:1. Kept out of line, so that the plain drawing does not
+// set up its buffers.
+template <bool kMono, typename Blend>
+__attribute__((noinline)) void ScaledRows(const SprBlit& b, UChar color, const Int* pCols,
+                                          const Int* pRowTab, bool oneToOne) {
     const int firstCol = pCols[0], lastCol = firstCol + b.width;
     const int key = b.key, nRows = b.nRows, dyOff = b.dyOff;
     const UChar* const pEnd = b.pData + b.dataSize;
-
     UChar gathered[kSprTableSize];
     int lastRow = -1, jFrom = 0, jTo = 0;
     const ColumnIndex columns(pCols, oneToOne ? 1 : b.width);
     const UChar* pRec = b.pData;
     int index = 0;
     size_t skip = 0, count = 0;
-    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
-    // The part of a row's stored pixels inside the drawn columns, when there is one.
-    auto visible = [&](std::ptrdiff_t& from, std::ptrdiff_t& to) {
-        from = Max<std::ptrdiff_t>(firstCol, std::ptrdiff_t(skip));
-        to = Min<std::ptrdiff_t>(lastCol, std::ptrdiff_t(skip + count));
-        return from < to;
-    };
-    const int first = pRowTab[0] - dyOff;
-    if (oneToOne && first >= 0 && IsIdentity(b.pVert, rowStart, b.height)) {
-        // The plain drawing: one record after the other, each row blended straight from it.
-        for (; index < first; index++) {
-            if (!ReadRecord(pRec, pEnd, skip, count)) return;
-            pRec += 4 + count;
-        }
-        const int rows = Min(int(b.height), nRows - first);
-        if (key >= 0)
-            PlainRows(pRec, pEnd, pRow, b.stride, rows, firstCol, lastCol,
-                      [key, color](UChar* dst, const UChar* src, int n) {
-                          Blend::template Run<kMono>(dst, src, n, key, color);
-                      });
-        else
-            PlainRows(pRec, pEnd, pRow, b.stride, rows, firstCol, lastCol,
-                      [color](UChar* dst, const UChar* src, int n) {
-                          Span<kMono, Blend>(dst, src, n, kSprNoKey, color);
-                      });
-        return;
-    }
     bool ok = ReadRecord(pRec, pEnd, skip, count);
+    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
     for (int k = 0; k < b.height; k++, pRow += b.stride) {
         const int s = pRowTab[k] - dyOff;
         if (s < 0) continue;
@@ -271,8 +237,9 @@ template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar 
         if (count == 0) continue;
         const UChar* pPix = pRec + 4;
         if (oneToOne) {
-            std::ptrdiff_t from, to;
-            if (visible(from, to))
+            const std::ptrdiff_t from = Max<std::ptrdiff_t>(firstCol, std::ptrdiff_t(skip));
+            const std::ptrdiff_t to = Min<std::ptrdiff_t>(lastCol, std::ptrdiff_t(skip + count));
+            if (from < to)
                 Span<kMono, Blend>(pRow + (from - firstCol), pPix + (from - std::ptrdiff_t(skip)),
                                    int(to - from), key, color);
             continue;
@@ -293,6 +260,48 @@ template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar 
         if (jFrom < jTo)
             Span<kMono, Blend>(pRow + jFrom, gathered + jFrom, jTo - jFrom, key, color);
     }
+}
+
+// Every drawn row is read from its record as it stands. Built once per blend and gather, so that
+// both are inlined into the loops.
+template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar color) {
+    if (!b.pData || b.dataSize <= 0 || b.nRows <= 0 || !b.pBase || !b.pHorz || !b.pVert ||
+        b.width <= 0 || b.height <= 0)
+        return;
+    const int colStart = b.hDiff + b.xClip, rowStart = b.vDiff + b.yClip;
+    if (colStart < 0 || rowStart < 0 || colStart + b.width > kSprTableSize ||
+        rowStart + b.height > kSprTableSize)
+        return;
+    const Int* pCols = b.pHorz + colStart;
+    const Int* pRowTab = b.pVert + rowStart;
+    const bool oneToOne = IsIdentity(b.pHorz, colStart, b.width);
+    const int first = pRowTab[0] - b.dyOff;
+    if (!oneToOne || first < 0 || !IsIdentity(b.pVert, rowStart, b.height)) {
+        ScaledRows<kMono, Blend>(b, color, pCols, pRowTab, oneToOne);
+        return;
+    }
+    // The plain drawing: one record after the other, each row blended straight from it.
+    const UChar* pRec = b.pData;
+    const UChar* const pEnd = b.pData + b.dataSize;
+    size_t skip, count;
+    for (int index = 0; index < first; index++) {
+        if (!ReadRecord(pRec, pEnd, skip, count)) return;
+        pRec += 4 + count;
+    }
+    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
+    const int rows = Min(int(b.height), b.nRows - first);
+    const std::ptrdiff_t firstCol = pCols[0], lastCol = firstCol + b.width;
+    const int key = b.key;
+    if (key >= 0)
+        PlainRows(pRec, pEnd, pRow, b.stride, rows, firstCol, lastCol,
+                  [key, color](UChar* dst, const UChar* src, int n) {
+                      Blend::template Run<kMono>(dst, src, n, key, color);
+                  });
+    else
+        PlainRows(pRec, pEnd, pRow, b.stride, rows, firstCol, lastCol,
+                  [color](UChar* dst, const UChar* src, int n) {
+                      Span<kMono, Blend>(dst, src, n, kSprNoKey, color);
+                  });
 }
 
 // The loops of one blend, in colour and in one colour.
