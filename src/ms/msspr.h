@@ -58,7 +58,7 @@ void DRAWSTRETCHSPRITEASM(const SprBlit& b);
 // processor has; tests choose each in turn to compare them.
 enum SprRowLoops {
     kSprLoopsWidest, // whatever is widest here
-    kSprLoopsAvx512, // 64-byte masked stores (AVX-512BW)
+    kSprLoopsAvx512, // 64-byte masked stores (AVX-512BW and BMI2)
     kSprLoopsAvx2,   // 32-byte blends (AVX2)
     kSprLoopsSse2,   // 16-byte blends and byte shuffles (SSE2, SSSE3 when present)
     kSprLoopsPlain,  // one pixel at a time, on any processor

@@ -23,12 +23,12 @@ void DrawRowsPlain(const SprBlit& b, UChar color, bool mono) {
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
 // What this processor can run, found once.
 struct Features {
-    bool avx512bw, avx2, ssse3;
+    bool avx512bw, avx2, ssse3; // avx512bw: with BMI2, which all such processors have
 };
 const Features& Cpu() {
     static const Features features = [] {
         __builtin_cpu_init();
-        return Features{__builtin_cpu_supports("avx512bw") != 0,
+        return Features{__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2"),
                         __builtin_cpu_supports("avx2") != 0, __builtin_cpu_supports("ssse3") != 0};
     }();
     return features;

@@ -200,7 +200,7 @@ inline void PlainRows(const UChar* pRec, const UChar* pEnd, UChar* pRow, Long st
     for (int k = 0; k < rows && ReadRecord(pRec, pEnd, skip, count); k++, pRow += stride) {
         const std::ptrdiff_t from = Max(firstCol, std::ptrdiff_t(skip));
         const std::ptrdiff_t to = Min(lastCol, std::ptrdiff_t(skip + count));
-        if (from < to)
+        if (__builtin_expect(from < to, 1))
             span(pRow + (from - firstCol), pRec + 4 + (from - std::ptrdiff_t(skip)),
                  int(to - from));
         pRec += 4 + count;

@@ -1,5 +1,6 @@
-// The sprite row loops for processors with AVX-512BW, built with it; only called on them.
-#ifdef __AVX512BW__
+// The sprite row loops for processors with AVX-512BW and BMI2, built with them; only called on
+// them.
+#if defined(__AVX512BW__) && defined(__BMI2__)
 #include <immintrin.h>
 
 #include "pcsprrows.h"
@@ -17,8 +18,8 @@ template <bool kMono>
 inline void SpanMasked(UChar* dst, const UChar* src, int n, int key, UChar color) {
     const __m512i vKey = _mm512_set1_epi8(char(key));
     const __m512i vColor = _mm512_set1_epi8(char(color));
-    if (n <= 64) {
-        const __mmask64 all = ~__mmask64(0) >> (64 - n);
+    if (__builtin_expect(n <= 64, 1)) {
+        const __mmask64 all = _bzhi_u64(~0ull, unsigned(n));
         const __m512i v = _mm512_maskz_loadu_epi8(all, src);
         _mm512_mask_storeu_epi8(dst, _mm512_mask_cmpneq_epi8_mask(all, v, vKey),
                                 kMono ? vColor : v);
