@@ -29,7 +29,8 @@ inline void SpanMasked(UChar* dst, const UChar* src, int n, int key, UChar color
         const __m512i v = _mm512_loadu_si512(src + at);
         _mm512_mask_storeu_epi8(dst + at, _mm512_cmpneq_epi8_mask(v, vKey), kMono ? vColor : v);
     };
-    for (int at = 0; at < n - 64; at += 64)
+    chunk(0);
+    for (int at = 64; at < n - 64; at += 64)
         chunk(at);
     chunk(n - 64);
 }
