@@ -21,7 +21,7 @@
 // pPix is indexed by source column.
 typedef void (*SprGather)(UChar* pRow, const UChar* pPix, const Int* pCols, int j, int jEnd);
 
-// The loop with 64-byte masked stores (pcsprwide.cpp), for processors with AVX-512BW.
+// The loop with 64-byte masked stores (pcsprwide.cpp), for processors with AVX-512BW and BMI2.
 void DrawSpriteRowsWide(const SprBlit& b, UChar color, bool mono);
 // The loop with 32-byte blends (pcspravx2.cpp), for processors with AVX2.
 void DrawSpriteRowsAvx2(const SprBlit& b, UChar color, bool mono);
@@ -280,7 +280,7 @@ template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar 
         ScaledRows<kMono, Blend>(b, color, pCols, pRowTab, oneToOne);
         return;
     }
-    // The plain drawing: one record after the other, each row blended straight from it.
+    // The plain drawing, from the record of the first row drawn on.
     const UChar* pRec = b.pData;
     const UChar* const pEnd = b.pData + b.dataSize;
     size_t skip, count;

@@ -204,7 +204,11 @@ TEST(SpriteDrawerTest, RowLoopsDrawWhatTheRecordsSay) {
         DrawEveryCase(sprite, std::string("edited rows, ") + name);
     }
     // Every processor runs the plain loops, and every x86-64 one the SSE2 loops too.
+#ifdef __x86_64__
+    EXPECT_GE(tried, 2);
+#else
     EXPECT_GE(tried, 1);
+#endif
     EXPECT_TRUE(MSSPRITEROWLOOPS(kSprLoopsWidest));
     EXPECT_FALSE(MSSPRITEROWLOOPS(-1));
     INITSCALETABLE();
