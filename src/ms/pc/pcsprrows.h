@@ -192,7 +192,11 @@ inline bool ReadRecord(const UChar* p, const UChar* pEnd, size_t& skip, size_t& 
 
 // The plain drawing: the records one after the other from pRec, each row's pixels inside the
 // drawn columns handed to span(dst, src, n) straight from its record. All the loop needs is in
-// locals, so that no store into the port makes it load a bound again.
+// locals, so that no store into the port makes it load a bound again. Each record's place waits
+// on the load of the one before, so the records two or three rows ahead are fetched while this
+// row is drawn: the port's rows and the records together are more than the first-level cache
+// holds at a port's row step. They are read once a drawing, so they are fetched as data not to
+// be kept, and the port's rows that the next drawing writes again stay.
 template <typename SpanFn>
 inline void PlainRows(const UChar* pRec, const UChar* pEnd, UChar* pRow, Long stride, int rows,
                       std::ptrdiff_t firstCol, std::ptrdiff_t lastCol, SpanFn span) {
@@ -200,6 +204,8 @@ inline void PlainRows(const UChar* pRec, const UChar* pEnd, UChar* pRow, Long st
     for (int k = 0; k < rows && ReadRecord(pRec, pEnd, skip, count); k++, pRow += stride) {
         const std::ptrdiff_t from = Max(firstCol, std::ptrdiff_t(skip));
         const std::ptrdiff_t to = Min(lastCol, std::ptrdiff_t(skip + count));
+        __builtin_prefetch(pRec + 256, 0, 0);
+        __builtin_prefetch(pRec + 320, 0, 0);
         if (__builtin_expect(from < to, 1))
             span(pRow + (from - firstCol), pRec + 4 + (from - std::ptrdiff_t(skip)),
                  int(to - from));
