@@ -54,6 +54,18 @@ void DRAWMONOSPRITEASM(const SprBlit& b, UChar color);
 // The same with separate horizontal and vertical tables.
 void DRAWSTRETCHSPRITEASM(const SprBlit& b);
 
+// The instruction sets the row loops are built for, widest first. Drawing uses the widest the
+// processor has; tests choose each in turn to compare them.
+enum SprRowLoops {
+    kSprLoopsWidest, // whatever is widest here
+    kSprLoopsAvx512, // 64-byte masked stores (AVX-512BW and BMI2)
+    kSprLoopsAvx2,   // 32-byte blends (AVX2)
+    kSprLoopsSse2,   // 16-byte blends and byte shuffles (SSE2, SSSE3 when present)
+    kSprLoopsPlain,  // one pixel at a time, on any processor
+};
+// Draws with `loops` from now on; false, with nothing changed, when this processor cannot.
+bool MSSPRITEROWLOOPS(int loops);
+
 // This machine has no sprite hardware: both draw nothing and answer 0.
 Int MSFASTSPRITEDRAW(Sprite& rfSprite, GRPort& rfPort, int x, int y, int sThru);
 // The same at scale num:den.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "global/byteorder.h"
@@ -12,6 +13,7 @@
 #include "ms/msspr.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
 #include <tmmintrin.h>
 #endif
 
@@ -19,8 +21,10 @@
 // pPix is indexed by source column.
 typedef void (*SprGather)(UChar* pRow, const UChar* pPix, const Int* pCols, int j, int jEnd);
 
-// The loop with 64-byte masked stores (pcsprwide.cpp), for processors with AVX-512BW.
+// The loop with 64-byte masked stores (pcsprwide.cpp), for processors with AVX-512BW and BMI2.
 void DrawSpriteRowsWide(const SprBlit& b, UChar color, bool mono);
+// The loop with 32-byte blends (pcspravx2.cpp), for processors with AVX2.
+void DrawSpriteRowsAvx2(const SprBlit& b, UChar color, bool mono);
 
 // Each file builds the loop for its own instruction set, so none of this may be merged between
 // them by the linker.
@@ -88,6 +92,51 @@ __attribute__((target("ssse3"))) void GatherShuffle(UChar* pRow, const UChar* pP
 constexpr int kShuffleReach = 32;
 #endif
 
+// n pixels from src to dst, those equal to key left out; mono writes `color` in place of every
+// pixel it keeps.
+template <bool kMono>
+inline void SpanScalar(UChar* dst, const UChar* src, int n, int key, UChar color) {
+    for (; n > 0; n--, src++, dst++)
+        if (*src != key) *dst = kMono ? color : *src;
+}
+
+#ifdef __SSE2__
+// The same by 16-byte blends, branch-free: every chunk is blended whatever it holds, since the
+// mix of holes and paint in an emblem's shards defeats prediction. The last chunk may overlap
+// the one before it; it is loaded before anything is stored, so that no load waits on a store it
+// only partly overlaps, and blending a pixel from its old value twice gives the same byte.
+template <bool kMono>
+inline void SpanSse2(UChar* dst, const UChar* src, int n, int key, UChar color) {
+    const __m128i vKey = _mm_set1_epi8(char(key));
+    const __m128i vColor = _mm_set1_epi8(char(color));
+    auto mix = [&](__m128i v, __m128i old) {
+        const __m128i hole = _mm_cmpeq_epi8(v, vKey);
+        return _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, kMono ? vColor : v));
+    };
+    auto load16 = [](const UChar* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    auto load8 = [](const UChar* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    };
+    if (n >= 16) {
+        const int last = n - 16;
+        const __m128i tail = mix(load16(src + last), load16(dst + last));
+        for (int at = 0; at < last; at += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                             mix(load16(src + at), load16(dst + at)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + last), tail);
+    } else if (n >= 8) {
+        const __m128i head = mix(load8(src), load8(dst));
+        const __m128i tail = mix(load8(src + n - 8), load8(dst + n - 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), head);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + n - 8), tail);
+    } else {
+        SpanScalar<kMono>(dst, src, n, key, color);
+    }
+}
+#endif
+
 // n pixels drawn: copied (or filled) whole without a transparent colour, blended with one.
 template <bool kMono, typename Blend>
 inline void Span(UChar* dst, const UChar* src, int n, int key, UChar color) {
@@ -131,57 +180,57 @@ class ColumnIndex {
 };
 
 // The record at p: false when it does not fit before pEnd or holds a negative field, which ends
-// the walk, so that edited data cannot lead past the block.
-inline bool ReadRecord(const UChar* p, const UChar* pEnd, int& skip, int& count) {
+// the walk, so that edited data cannot lead past the block. The fields are read unsigned, a
+// negative one as 0x8000 or more, so that the next record lies one add after the load of the
+// count: that walk from record to record is the drawing's longest chain of waits.
+inline bool ReadRecord(const UChar* p, const UChar* pEnd, size_t& skip, size_t& count) {
     if (pEnd - p < 4) return false;
-    skip = GetPCInt(PeekInt(p));
-    count = GetPCInt(PeekInt(p + 2));
-    return skip >= 0 && count >= 0 && pEnd - p - 4 >= count;
+    skip = ReadPCInt(p);
+    count = ReadPCInt(p + 2);
+    return ((skip | count) & 0x8000) == 0 && count <= size_t(pEnd - p - 4);
 }
 
-// Every drawn row is read from its record as it stands: rows at 1:1 across are blended straight
-// from the record, scaled rows are gathered once per source row and then blended the same way.
-// Built once per blend and gather, so that both are inlined into the loop.
-template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar color) {
-    if (!b.pData || b.dataSize <= 0 || b.nRows <= 0 || !b.pBase || !b.pHorz || !b.pVert ||
-        b.width <= 0 || b.height <= 0)
-        return;
-    const int colStart = b.hDiff + b.xClip, rowStart = b.vDiff + b.yClip;
-    if (colStart < 0 || rowStart < 0 || colStart + b.width > kSprTableSize ||
-        rowStart + b.height > kSprTableSize)
-        return;
-    const Int* pCols = b.pHorz + colStart;
-    const Int* pRowTab = b.pVert + rowStart;
-    const bool oneToOne = IsIdentity(b.pHorz, colStart, b.width);
+// The plain drawing: the records one after the other from pRec, each row's pixels inside the
+// drawn columns handed to span(dst, src, n) straight from its record. All the loop needs is in
+// locals, so that no store into the port makes it load a bound again. Each record's place waits
+// on the load of the one before, so the records two or three rows ahead are fetched while this
+// row is drawn: the port's rows and the records together are more than the first-level cache
+// holds at a port's row step. They are read once a drawing, so they are fetched as data not to
+// be kept, and the port's rows that the next drawing writes again stay.
+template <typename SpanFn>
+inline void PlainRows(const UChar* pRec, const UChar* pEnd, UChar* pRow, Long stride, int rows,
+                      std::ptrdiff_t firstCol, std::ptrdiff_t lastCol, SpanFn span) {
+    size_t skip, count;
+    for (int k = 0; k < rows && ReadRecord(pRec, pEnd, skip, count); k++, pRow += stride) {
+        const std::ptrdiff_t from = Max(firstCol, std::ptrdiff_t(skip));
+        const std::ptrdiff_t to = Min(lastCol, std::ptrdiff_t(skip + count));
+        __builtin_prefetch(pRec + 256, 0, 0);
+        __builtin_prefetch(pRec + 320, 0, 0);
+        if (__builtin_expect(from < to, 1))
+            span(pRow + (from - firstCol), pRec + 4 + (from - std::ptrdiff_t(skip)),
+                 int(to - from));
+        pRec += 4 + count;
+    }
+}
+
+// The rows of a scaled drawing, or of one at 1:1 across that repeats or leaves out rows: each
+// drawn row's record is found by walking forward to it. Scaled rows are gathered once per source
+// row and then blended like rows at 1:1. Kept out of line, so that the plain drawing does not
+// set up its buffers.
+template <bool kMono, typename Blend>
+__attribute__((noinline)) void ScaledRows(const SprBlit& b, UChar color, const Int* pCols,
+                                          const Int* pRowTab, bool oneToOne) {
     const int firstCol = pCols[0], lastCol = firstCol + b.width;
     const int key = b.key, nRows = b.nRows, dyOff = b.dyOff;
     const UChar* const pEnd = b.pData + b.dataSize;
-
     UChar gathered[kSprTableSize];
     int lastRow = -1, jFrom = 0, jTo = 0;
     const ColumnIndex columns(pCols, oneToOne ? 1 : b.width);
     const UChar* pRec = b.pData;
-    int index = 0, skip = 0, count = 0;
+    int index = 0;
+    size_t skip = 0, count = 0;
     bool ok = ReadRecord(pRec, pEnd, skip, count);
     UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
-    const int first = pRowTab[0] - dyOff;
-    if (oneToOne && first >= 0 && IsIdentity(b.pVert, rowStart, b.height)) {
-        // The plain drawing: one record after the other, each row blended straight from it.
-        for (; index < first && ok; index++) {
-            pRec += 4 + count;
-            ok = ReadRecord(pRec, pEnd, skip, count);
-        }
-        const int rows = Min(int(b.height), nRows - first);
-        for (int k = 0; k < rows && ok; k++, pRow += b.stride) {
-            const int from = Max(firstCol, skip), to = Min(lastCol, skip + count);
-            if (from < to)
-                Span<kMono, Blend>(pRow + (from - firstCol), pRec + 4 + (from - skip), to - from,
-                                   key, color);
-            pRec += 4 + count;
-            ok = k + 1 < rows && ReadRecord(pRec, pEnd, skip, count);
-        }
-        return;
-    }
     for (int k = 0; k < b.height; k++, pRow += b.stride) {
         const int s = pRowTab[k] - dyOff;
         if (s < 0) continue;
@@ -194,16 +243,17 @@ template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar 
         if (count == 0) continue;
         const UChar* pPix = pRec + 4;
         if (oneToOne) {
-            const int from = Max(firstCol, skip), to = Min(lastCol, skip + count);
+            const std::ptrdiff_t from = Max<std::ptrdiff_t>(firstCol, std::ptrdiff_t(skip));
+            const std::ptrdiff_t to = Min<std::ptrdiff_t>(lastCol, std::ptrdiff_t(skip + count));
             if (from < to)
-                Span<kMono, Blend>(pRow + (from - firstCol), pPix + (from - skip), to - from, key,
-                                   color);
+                Span<kMono, Blend>(pRow + (from - firstCol), pPix + (from - std::ptrdiff_t(skip)),
+                                   int(to - from), key, color);
             continue;
         }
         if (s != lastRow) {
             // Tables never fall, so the columns showing this row's pixels are one stretch.
-            jFrom = columns.At(skip, 0);
-            jTo = columns.At(skip + count, jFrom);
+            jFrom = columns.At(int(skip), 0);
+            jTo = columns.At(int(skip + count), jFrom);
             if (jFrom < jTo) {
                 const UChar* pAt = pPix - skip; // indexed by source column
                 if (pEnd - (pAt + pCols[jTo - 1]) >= Blend::kReach)
@@ -216,6 +266,56 @@ template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar 
         if (jFrom < jTo)
             Span<kMono, Blend>(pRow + jFrom, gathered + jFrom, jTo - jFrom, key, color);
     }
+}
+
+// Every drawn row is read from its record as it stands. Built once per blend and gather, so that
+// both are inlined into the loops.
+template <bool kMono, typename Blend> void DrawRowsWith(const SprBlit& b, UChar color) {
+    if (!b.pData || b.dataSize <= 0 || b.nRows <= 0 || !b.pBase || !b.pHorz || !b.pVert ||
+        b.width <= 0 || b.height <= 0)
+        return;
+    const int colStart = b.hDiff + b.xClip, rowStart = b.vDiff + b.yClip;
+    if (colStart < 0 || rowStart < 0 || colStart + b.width > kSprTableSize ||
+        rowStart + b.height > kSprTableSize)
+        return;
+    const Int* pCols = b.pHorz + colStart;
+    const Int* pRowTab = b.pVert + rowStart;
+    const bool oneToOne = IsIdentity(b.pHorz, colStart, b.width);
+    const int first = pRowTab[0] - b.dyOff;
+    if (!oneToOne || first < 0 || !IsIdentity(b.pVert, rowStart, b.height)) {
+        ScaledRows<kMono, Blend>(b, color, pCols, pRowTab, oneToOne);
+        return;
+    }
+    // The plain drawing, from the record of the first row drawn on.
+    const UChar* pRec = b.pData;
+    const UChar* const pEnd = b.pData + b.dataSize;
+    size_t skip, count;
+    for (int index = 0; index < first; index++) {
+        if (!ReadRecord(pRec, pEnd, skip, count)) return;
+        pRec += 4 + count;
+    }
+    UChar* pRow = MSROWSTART(b.pBase, b.tlX, b.tlY, b.stride, b.portHeight);
+    const int rows = Min(int(b.height), b.nRows - first);
+    const std::ptrdiff_t firstCol = pCols[0], lastCol = firstCol + b.width;
+    const int key = b.key;
+    if (key >= 0)
+        PlainRows(pRec, pEnd, pRow, b.stride, rows, firstCol, lastCol,
+                  [key, color](UChar* dst, const UChar* src, int n) {
+                      Blend::template Run<kMono>(dst, src, n, key, color);
+                  });
+    else
+        PlainRows(pRec, pEnd, pRow, b.stride, rows, firstCol, lastCol,
+                  [color](UChar* dst, const UChar* src, int n) {
+                      Span<kMono, Blend>(dst, src, n, kSprNoKey, color);
+                  });
+}
+
+// The loops of one blend, in colour and in one colour.
+template <typename Blend> void DrawRowsOf(const SprBlit& b, UChar color, bool mono) {
+    if (mono)
+        DrawRowsWith<true, Blend>(b, color);
+    else
+        DrawRowsWith<false, Blend>(b, color);
 }
 
 } // namespace

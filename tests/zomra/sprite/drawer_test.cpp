@@ -1,5 +1,6 @@
-// The drawing row loops beside a drawer written plainly from the row records, pixel by pixel
-// through the scale tables: long and short rows, holes, edited pixels and records, every scale
+// The drawing row loops, for every instruction set this processor runs, beside a drawer written
+// plainly from the row records, pixel by pixel through the scale tables: long and short rows,
+// runs and holes of every length up to past two chunks, edited pixels and records, every scale
 // the launcher uses and odd ones, clipped on every side, in all three modes.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "global/byteorder.h"
+#include "ms/msspr.h"
 #include "sprtest.h"
 #include "zomra/mem.h"
 #include "zomra/sprite.h"
@@ -92,6 +94,33 @@ void Edit(Sprite& s, std::mt19937& rng) {
     }
 }
 
+// Rows whose stored pixels are one run of every length from 1 to 70, then rows of two runs
+// around a hole of every length from 1 to 70, each starting at another column: so that runs,
+// holes and rows end at every offset of a 16-, 32- and 64-byte chunk, and holes fill whole chunks.
+void CutRuns(Sprite& s, GRPort& sheet) {
+    const int w = 160, h = 140;
+    ASSERT_EQ(sheet.Init(w, h), SUCCESS);
+    sheet.FillColor(kKey);
+    for (int r = 0; r < h; r++) {
+        const int len = 1 + r % 70, from = (r * 11) % 17;
+        const int paint = r < 70 ? len : 1 + r % 5, hole = r < 70 ? 0 : len;
+        for (int c = 0; c < paint; c++)
+            sheet.SetPixel(short(from + c), short(r), UChar(40 + (r + c) % 200));
+        for (int c = 0; c < (hole ? paint : 0); c++)
+            sheet.SetPixel(short(from + paint + hole + c), short(r), UChar(41 + (r * 3 + c) % 200));
+    }
+    s.Extract(sheet, kKey, 0, 0, w, h);
+}
+
+// The instruction sets of the row loops, each with its name; those this processor lacks are
+// left out when they are tried.
+const std::pair<int, const char*> kLoops[] = {
+    {kSprLoopsAvx512, "AVX-512"},
+    {kSprLoopsAvx2, "AVX2"},
+    {kSprLoopsSse2, "SSE2"},
+    {kSprLoopsPlain, "plain"},
+};
+
 struct Case {
     const char* name;
     int num, den;   // the scale, or the horizontal one when stretched
@@ -114,50 +143,74 @@ const Case kCases[] = {
     {"stretched 2:3 across, 3:1 down", 2, 3, 3, 1, 13, -1},
 };
 
+// Draws the sprite through every case and mode with the loops chosen now, each beside the
+// plain drawer.
+void DrawEveryCase(Sprite& sprite, const std::string& what) {
+    for (const short order : {short(1), short(-1)}) {
+        RowOrder rows(order);
+        for (const Case& c : kCases)
+            for (const int mode : {0, 1, 2}) { // own key, no key, mono
+                SCOPED_TRACE(std::string(c.name) + ", " + what +
+                             (order > 0 ? ", top-down" : ", bottom-up") + ", mode " +
+                             std::to_string(mode));
+                const bool stretch = c.numV > 0;
+                if (stretch && mode != 0) continue; // stretched drawing has one form
+                if (stretch)
+                    SETGLOBALDUALSPRITESCALE(c.num, c.den, c.numV, c.denV);
+                else
+                    SETGLOBALSPRITESCALE(c.num, c.den);
+                GRPort dest;
+                ASSERT_EQ(dest.Init(kDestW, kDestH), SUCCESS);
+                for (int py = 0; py < kDestH; py++)
+                    for (int px = 0; px < kDestW; px++)
+                        dest.SetPixel(short(px), short(py), UChar((px * 7 + py * 13) % 251));
+                tagRECT clip{3, 2, kDestW - 4, kDestH - 3};
+                dest.SetClip(&clip);
+                std::vector<UChar> want = ImageOf(dest);
+                Reference(sprite, want, clip, c.x, c.y, mode == 1 ? -1 : kKey, mode == 2 ? 7 : -1,
+                          stretch);
+                if (mode == 2)
+                    sprite.DrawMono(dest, c.x, c.y, char(7));
+                else if (stretch)
+                    sprite.StretchDraw(dest, c.x, c.y);
+                else if (mode == 1)
+                    sprite.DrawZ(dest, c.x, c.y);
+                else
+                    sprite.Draw(dest, c.x, c.y);
+                EXPECT_EQ(Difference(want, ImageOf(dest), kDestW), "");
+            }
+    }
+}
+
 TEST(SpriteDrawerTest, RowLoopsDrawWhatTheRecordsSay) {
     INITSCALETABLE();
-    std::mt19937 rng(1234);
-    GRPort sheet;
-    Sprite sprite;
-    CutRandom(sprite, sheet, rng);
-    ASSERT_TRUE(sprite.IsLocked());
-    for (const bool edited : {false, true}) {
-        if (edited) Edit(sprite, rng);
-        for (const short order : {short(1), short(-1)}) {
-            RowOrder rows(order);
-            for (const Case& c : kCases)
-                for (const int mode : {0, 1, 2}) { // own key, no key, mono
-                    SCOPED_TRACE(std::string(c.name) + (edited ? ", edited" : "") +
-                                 (order > 0 ? ", top-down" : ", bottom-up") + ", mode " +
-                                 std::to_string(mode));
-                    const bool stretch = c.numV > 0;
-                    if (stretch && mode != 0) continue; // stretched drawing has one form
-                    if (stretch)
-                        SETGLOBALDUALSPRITESCALE(c.num, c.den, c.numV, c.denV);
-                    else
-                        SETGLOBALSPRITESCALE(c.num, c.den);
-                    GRPort dest;
-                    ASSERT_EQ(dest.Init(kDestW, kDestH), SUCCESS);
-                    for (int py = 0; py < kDestH; py++)
-                        for (int px = 0; px < kDestW; px++)
-                            dest.SetPixel(short(px), short(py), UChar((px * 7 + py * 13) % 251));
-                    tagRECT clip{3, 2, kDestW - 4, kDestH - 3};
-                    dest.SetClip(&clip);
-                    std::vector<UChar> want = ImageOf(dest);
-                    Reference(sprite, want, clip, c.x, c.y, mode == 1 ? -1 : kKey,
-                              mode == 2 ? 7 : -1, stretch);
-                    if (mode == 2)
-                        sprite.DrawMono(dest, c.x, c.y, char(7));
-                    else if (stretch)
-                        sprite.StretchDraw(dest, c.x, c.y);
-                    else if (mode == 1)
-                        sprite.DrawZ(dest, c.x, c.y);
-                    else
-                        sprite.Draw(dest, c.x, c.y);
-                    EXPECT_EQ(Difference(want, ImageOf(dest), kDestW), "");
-                }
-        }
+    int tried = 0;
+    for (const auto& [loops, name] : kLoops) {
+        if (!MSSPRITEROWLOOPS(loops)) continue;
+        tried++;
+        std::mt19937 rng(1234);
+        GRPort sheet, runSheet;
+        Sprite sprite, runs;
+        CutRandom(sprite, sheet, rng);
+        CutRuns(runs, runSheet);
+        ASSERT_TRUE(sprite.IsLocked());
+        ASSERT_TRUE(runs.IsLocked());
+        // Drawn a second time 60 rows higher, so that its lower rows come inside the port.
+        DrawEveryCase(runs, std::string("runs of 1 to 70, ") + name);
+        runs.SetHotSpot(0, -60);
+        DrawEveryCase(runs, std::string("runs of 1 to 70 moved up, ") + name);
+        DrawEveryCase(sprite, std::string("random rows, ") + name);
+        Edit(sprite, rng);
+        DrawEveryCase(sprite, std::string("edited rows, ") + name);
     }
+    // Every processor runs the plain loops, and every x86-64 one the SSE2 loops too.
+#ifdef __x86_64__
+    EXPECT_GE(tried, 2);
+#else
+    EXPECT_GE(tried, 1);
+#endif
+    EXPECT_TRUE(MSSPRITEROWLOOPS(kSprLoopsWidest));
+    EXPECT_FALSE(MSSPRITEROWLOOPS(-1));
     INITSCALETABLE();
 }
 
