@@ -2,10 +2,13 @@
 // video stream, always one frame ahead so that the next frame's time is known.
 #include "platform/mm/videofile.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -24,6 +27,10 @@ struct VideoFile::Impl {
     AVRational timeBase{1, 1000};
     int64_t startPts = 0;
     std::vector<uint8_t> rgb;
+    uint8_t* dst[4] = {nullptr, nullptr, nullptr, nullptr};
+    int dstStride[4] = {0, 0, 0, 0};
+    // Rows of the shown frame converted so far: libswscale takes slices in order, top-down.
+    int convertedRows = 0;
     VideoPicture picture{};
     uint32_t frameMs = 0;
     bool haveFrame = false;
@@ -73,20 +80,24 @@ struct VideoFile::Impl {
         }
     }
 
-    // YUV frames whose colour is not subsampled (4:4:4) go out as three planes, which
-    // libswscale makes in half the time of interleaved pixels, with the same colours: for them it
-    // interpolates colour at every pixel either way. Others keep interleaved pixels: libswscale's
-    // converters for subsampled colour and for RGB sources round as its planar one does not.
-    bool Convert(const AVFrame* f) {
+    // Readies the conversion of a frame, which is done when its colours are asked for: frames
+    // passed over on the way to a later one are never converted. YUV frames whose colour is not
+    // subsampled (4:4:4) go out as three planes, which libswscale makes in half the time of
+    // interleaved pixels, with the same colours: for them it interpolates colour at every pixel
+    // either way. Others keep interleaved pixels: libswscale's converters for subsampled colour
+    // and for RGB sources round as its planar one does not.
+    bool Prepare(const AVFrame* f) {
         AVPixelFormat from = AVPixelFormat(f->format);
         bool planar = from == AV_PIX_FMT_YUV444P || from == AV_PIX_FMT_YUVJ444P;
         sws = sws_getCachedContext(sws, f->width, f->height, from, codec->width, codec->height,
                                    planar ? AV_PIX_FMT_GBRP : AV_PIX_FMT_RGB24, SWS_BICUBIC,
                                    nullptr, nullptr, nullptr);
         if (!sws) return false;
+        convertedRows = 0;
         int w = codec->width, h = codec->height;
-        uint8_t* dst[4] = {rgb.data(), nullptr, nullptr, nullptr};
-        int dstStride[4] = {0, 0, 0, 0};
+        std::fill(dst, dst + 4, nullptr);
+        std::fill(dstStride, dstStride + 4, 0);
+        dst[0] = rgb.data();
         if (planar) {
             // libswscale's planes come green, blue, red.
             int pitch = (w + 31) & ~31;
@@ -99,8 +110,38 @@ struct VideoFile::Impl {
             dstStride[0] = (w * 3 + 3) & ~3;
             picture = VideoPicture{dst[0], dst[0] + 1, dst[0] + 2, 3, size_t(dstStride[0])};
         }
-        sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
         return true;
+    }
+
+    // Converts the shown frame in slices of `rows` source rows (all at once when the frame's
+    // layout cannot be cut), telling `band` of each run of output rows as it is done.
+    void Convert(int rows, const VideoFile::BandFn& band) {
+        const AVFrame* f = decoded;
+        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(f->format));
+        const int h = f->height;
+        if (convertedRows >= h) {
+            if (band) band(picture, 0, codec->height);
+            return;
+        }
+        bool cut = d && !(d->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL |
+                                      AV_PIX_FMT_FLAG_BITSTREAM));
+        // Slices keep to whole rows of subsampled colour.
+        const int unit = 1 << (d ? d->log2_chroma_h : 0);
+        rows = cut ? std::max(unit, rows / unit * unit) : h;
+        int shown = 0;
+        for (int y = 0; y < h; y += rows) {
+            int n = std::min(rows, h - y);
+            // A slice's planes start at its own rows.
+            const uint8_t* src[4] = {f->data[0], f->data[1], f->data[2], f->data[3]};
+            for (int k = 0; y && k < 4 && src[k]; ++k) {
+                int sub = (k == 1 || k == 2) ? d->log2_chroma_h : 0;
+                src[k] += ptrdiff_t(y >> sub) * f->linesize[k];
+            }
+            int out = sws_scale(sws, src, f->linesize, y, n, dst, dstStride);
+            if (out > 0 && band) band(picture, shown, out);
+            shown += std::max(out, 0);
+        }
+        convertedRows = h;
     }
 
     // Takes `ahead` as the shown frame and decodes the one after it.
@@ -108,7 +149,7 @@ struct VideoFile::Impl {
         if (!haveAhead) return false;
         std::swap(decoded, ahead);
         frameMs = MsOf(decoded);
-        haveFrame = Convert(decoded);
+        haveFrame = Prepare(decoded);
         DecodeAhead();
         return haveFrame;
     }
@@ -201,8 +242,13 @@ uint32_t VideoFile::NextFrameMs() const {
 uint32_t VideoFile::FrameMs() const {
     return impl_->frameMs;
 }
-VideoPicture VideoFile::Picture() const {
+VideoPicture VideoFile::Picture() {
+    impl_->Convert(impl_->decoded->height, nullptr);
     return impl_->picture;
+}
+
+void VideoFile::ConvertInBands(int rows, const BandFn& band) {
+    impl_->Convert(rows, band);
 }
 
 } // namespace platform

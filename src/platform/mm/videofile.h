@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,12 @@ class VideoFile {
     uint32_t NextFrameMs() const;
     uint32_t FrameMs() const;
     // The current frame's colours, rows top-down.
-    VideoPicture Picture() const;
+    VideoPicture Picture();
+    // Converts the current frame's colours in bands of about `rows` rows, top-down, calling
+    // `band` with the whole frame's picture and the rows of each band as soon as they are done,
+    // while they are still in the processor's cache. A frame converted already is one band.
+    using BandFn = std::function<void(const VideoPicture& frame, int firstRow, int rows)>;
+    void ConvertInBands(int rows, const BandFn& band);
 
     struct Impl;
 
