@@ -223,7 +223,7 @@ class Video : public MciDevice {
             for (const DibRowsPart& part : rows.parts) {
                 int from = std::max(first, part.y), to = std::min(first + n, part.y + part.h);
                 if (from >= to) continue;
-                size_t at = size_t(from) * p.stride + size_t(part.x) * p.step;
+                size_t at = size_t(from - first) * p.stride + size_t(part.x) * p.step;
                 VideoPicture band{p.red + at, p.green + at, p.blue + at, p.step, p.stride};
                 MapVideoFrame(band, part.w, to - from, deviceTable_.data(),
                               part.dst + size_t(from - part.y) * part.pitch, part.pitch);

@@ -41,9 +41,10 @@ class VideoFile {
     // The current frame's colours, rows top-down.
     VideoPicture Picture();
     // Converts the current frame's colours in bands of about `rows` rows, top-down, calling
-    // `band` with the whole frame's picture and the rows of each band as soon as they are done,
-    // while they are still in the processor's cache. A frame converted already is one band.
-    using BandFn = std::function<void(const VideoPicture& frame, int firstRow, int rows)>;
+    // `band` with each band's colours (its top row frame row `firstRow`) as soon as they are
+    // done, while they are still in the processor's cache; they last until the next call. A
+    // frame converted whole already is one band.
+    using BandFn = std::function<void(const VideoPicture& band, int firstRow, int rows)>;
     void ConvertInBands(int rows, const BandFn& band);
 
     struct Impl;
