@@ -321,6 +321,25 @@ TEST_F(MciTest, DecodedFramesMatchFfmpegsOwnDecoding) {
                               (p.blue[at] != uint8_t(want[2]));
                 }
             EXPECT_EQ(differ, 0);
+            if (!bandRows) continue;
+            // Bands of later frames go through a buffer of their own: the next frame, band by
+            // band, as the whole of it shows.
+            ASSERT_TRUE(file->FrameAt(100));
+            std::vector<uint8_t> banded(size_t(w) * h * 3), all(banded.size());
+            auto keep = [w](const platform::VideoPicture& q, int rows, uint8_t* out) {
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        size_t at = y * q.stride + size_t(x) * q.step;
+                        uint8_t* o = out + (size_t(y) * w + x) * 3;
+                        o[0] = q.red[at], o[1] = q.green[at], o[2] = q.blue[at];
+                    }
+            };
+            file->ConvertInBands(bandRows,
+                                 [&](const platform::VideoPicture& q, int first, int rows) {
+                                     keep(q, rows, &banded[size_t(first) * w * 3]);
+                                 });
+            keep(file->Picture(), h, all.data());
+            EXPECT_EQ(banded, all);
         }
     }
     auto file = platform::VideoFile::Open(Files() + "/clip.avi", nullptr);
