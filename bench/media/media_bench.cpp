@@ -51,6 +51,8 @@ const Clip kClips[] = {
     {"video 640x480 MJPEG 4:4:4, per frame", "clip444.avi", "-c:v mjpeg -q:v 3",
      AV_PIX_FMT_YUVJ444P},
     // Subsampled colour, as most real files have.
+    {"video 640x480 MJPEG 4:2:0, per frame", "clipj420.avi", "-c:v mjpeg -q:v 3 -pix_fmt yuvj420p",
+     AV_PIX_FMT_YUVJ420P},
     {"video 640x480 MPEG-4 4:2:0, per frame", "clip420.avi", "-c:v mpeg4 -q:v 3 -pix_fmt yuv420p",
      AV_PIX_FMT_YUV420P},
 };
