@@ -231,7 +231,7 @@ class Video : public MciDevice {
         });
     }
 
-    // Rows converted at a time: their colours stay in the first-level cache until mapped.
+    // Rows converted at a time: their colours are still in the cache when they are mapped.
     static constexpr int kBandRows = 16;
 
     std::unique_ptr<VideoFile> file_;
