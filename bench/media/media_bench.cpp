@@ -1,9 +1,9 @@
-// The media devices' hot paths beside their anchors: a 640 x 480 clip decoded, converted and
-// presented in a playback window per frame beside FFmpeg's own decoding plus sws_scale of the
-// same frames; processor time per second of music of the MIDI player beside FluidSynth's own
-// file player rendering the same file; the start latency of sndPlaySound beside SDL_mixer
-// starting a chunk it holds already. The clip and the song are made at start (ffmpeg, SoX and
-// a small MIDI writer) in a scratch folder.
+// The media devices' hot paths beside their anchors: 640 x 480 clips (4:4:4 and 4:2:0) decoded,
+// converted and presented in a playback window per frame beside FFmpeg's own decoding plus
+// sws_scale of the same frames; processor time per second of music of the MIDI player beside
+// FluidSynth's own file player rendering the same file; the start latency of sndPlaySound beside
+// SDL_mixer starting a chunk it holds already. The clips and the song are made at start (ffmpeg,
+// SoX and a small MIDI writer) in a scratch folder.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -40,8 +40,26 @@ namespace {
     exit(1);
 }
 
+// The clips of the video rows: the same test pattern, 640 x 480 at 25 frames a second.
+struct Clip {
+    const char* row;
+    const char* file;
+    const char* codec; // ffmpeg's options
+    AVPixelFormat decoded;
+};
+const Clip kClips[] = {
+    {"video 640x480 MJPEG 4:4:4, per frame", "clip444.avi", "-c:v mjpeg -q:v 3",
+     AV_PIX_FMT_YUVJ444P},
+    // Subsampled colour, as most real files have.
+    {"video 640x480 MJPEG 4:2:0, per frame", "clipj420.avi", "-c:v mjpeg -q:v 3 -pix_fmt yuvj420p",
+     AV_PIX_FMT_YUVJ420P},
+    {"video 640x480 MPEG-4 4:2:0, per frame", "clip420.avi", "-c:v mpeg4 -q:v 3 -pix_fmt yuv420p",
+     AV_PIX_FMT_YUV420P},
+};
+const int kClipCount = int(sizeof kClips / sizeof kClips[0]);
+
 struct Media {
-    std::string dir, clip, song, wave;
+    std::string dir, clips[kClipCount], song, wave;
     double songSeconds = 0;
 };
 
@@ -68,8 +86,11 @@ const Media& M() {
         char tmpl[] = "/tmp/mmbenchXXXXXX";
         if (!mkdtemp(tmpl)) Fail("no scratch folder");
         m.dir = tmpl;
-        m.clip = m.dir + "/clip.avi";
-        if (!testmedia::MakeClip(m.clip, 640, 480, 25, 4)) Fail("ffmpeg could not make the clip");
+        for (int c = 0; c < kClipCount; ++c) {
+            m.clips[c] = m.dir + "/" + kClips[c].file;
+            if (!testmedia::MakeClip(m.clips[c], 640, 480, 25, 4, kClips[c].codec))
+                Fail("ffmpeg could not make a clip");
+        }
         m.song = m.dir + "/song.mid";
         testmedia::WriteFile(m.song, BenchSong());
         platform::MidiSong song;
@@ -85,9 +106,9 @@ const Media& M() {
 // ---- video ------------------------------------------------------------------------------------
 
 // FFmpeg on its own: every frame decoded and converted to RGB, the file read again at its end.
-void BM_VideoFfmpegDecodeScale(benchmark::State& state) {
+void BM_VideoFfmpegDecodeScale(benchmark::State& state, int clip) {
     AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, M().clip.c_str(), nullptr, nullptr) < 0 ||
+    if (avformat_open_input(&fmt, M().clips[clip].c_str(), nullptr, nullptr) < 0 ||
         avformat_find_stream_info(fmt, nullptr) < 0)
         Fail("ffmpeg cannot open the clip");
     const AVCodec* dec = nullptr;
@@ -114,6 +135,8 @@ void BM_VideoFfmpegDecodeScale(benchmark::State& state) {
             if (pkt->stream_index == stream) avcodec_send_packet(ctx, pkt);
             av_packet_unref(pkt);
         }
+        if (frame->format != kClips[clip].decoded || frame->width != 640 || frame->height != 480)
+            Fail("a clip decodes to another kind of frame than its row says");
         sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format),
                                    640, 480, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr,
                                    nullptr);
@@ -131,15 +154,15 @@ void BM_VideoFfmpegDecodeScale(benchmark::State& state) {
 }
 
 // The video device in a movie window: each step moves the clip on by one frame, which decodes,
-// converts, maps onto the window's palette and presents it in the playback window. The clip is
-// full-range 4:4:4 MJPEG, which the device has libswscale convert to planes (the same colours as
-// the anchor's interleaved pixels, in half the time); clips with subsampled colour take
-// interleaved pixels as the anchor does.
-void BM_VideoMovieWindow(benchmark::State& state) {
+// converts, maps onto the window's palette and presents it in the playback window. Full-range
+// 4:4:4 MJPEG the device has libswscale convert to planes (the same colours as the anchor's
+// interleaved pixels, in half the time); clips with subsampled colour take interleaved pixels as
+// the anchor does.
+void BM_VideoMovieWindow(benchmark::State& state, int clip) {
     HWND wnd = CreateWindow("BenchMovieWindow", "movie", WS_OVERLAPPED | WS_CAPTION, 0, 0, 660, 520,
                             0, 0, 0, nullptr);
     MCI_DGV_OPEN_PARMS open{};
-    std::string element = M().clip;
+    std::string element = M().clips[clip];
     open.lpstrElementName = element.c_str();
     open.dwStyle = WS_CHILD;
     open.hWndParent = wnd;
@@ -291,8 +314,6 @@ void BM_MixPlayChannelLatency(benchmark::State& state) {
     Mix_FreeChunk(chunk);
 }
 
-BENCHMARK(BM_VideoFfmpegDecodeScale)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VideoMovieWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MidiFluidPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MidiOurPlayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SndPlaySoundLatency)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
@@ -310,6 +331,15 @@ int main(int argc, char** argv) {
     wc.style = CS_OWNDC;
     RegisterClass(&wc);
     M();
+    // Ours may take up to 1.2 times the anchor's time.
+    for (int c = 0; c < kClipCount; ++c) {
+        const std::string row = kClips[c].row;
+        benchmark::RegisterBenchmark((row + "/ours").c_str(), BM_VideoMovieWindow, c)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((row + "/vs:FFmpeg decode+sws_scale@0.83").c_str(),
+                                     BM_VideoFfmpegDecodeScale, c)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     testmedia::Run("rm -rf '" + M().dir + "'");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/dibrows.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mm/mcidevice.h"
 #include "platform/mm/videofile.h"
@@ -138,11 +139,20 @@ class Video : public MciDevice {
             SelectPalette(hdc, pal, background_ ? TRUE : FALSE);
             if (realize) RealizePalette(hdc);
         }
-        Map(pal);
-        SetDIBitsToDevice(hdc, 0, 0, UINT(file_->Width()), UINT(file_->Height()), 0, 0, 0,
-                          UINT(file_->Height()), pixels_.data(),
-                          reinterpret_cast<const BITMAPINFO*>(&dib_),
-                          pal ? DIB_PAL_COLORS : DIB_RGB_COLORS);
+        UpdateTable(pal);
+        const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(&dib_);
+        const UINT usage = pal ? DIB_PAL_COLORS : DIB_RGB_COLORS;
+        DibRows rows;
+        if (rows.Begin(hdc, 0, 0, info, usage)) {
+            MapStraightIn(rows);
+            rows.End();
+        } else {
+            int w = file_->Width();
+            MapVideoFrame(file_->Picture(), w, file_->Height(), table_.data(), pixels_.data(),
+                          size_t((w + 3) & ~3));
+            SetDIBitsToDevice(hdc, 0, 0, UINT(w), UINT(file_->Height()), 0, 0, 0,
+                              UINT(file_->Height()), pixels_.data(), info, usage);
+        }
         if (!paintDC) ReleaseDC(window_, hdc);
         shown_ = true;
     }
@@ -159,9 +169,9 @@ class Video : public MciDevice {
         return pal ? pal : HPALETTE(GetStockObject(DEFAULT_PALETTE));
     }
 
-    // Converts the current frame into `pixels_` through a table from 15-bit colours to the
-    // DIB's indices, made again when the palette's colours change.
-    void Map(HPALETTE pal) {
+    // The table from 15-bit colours to the DIB's indices, made again when the palette's colours
+    // change.
+    void UpdateTable(HPALETTE pal) {
         PALETTEENTRY entries[256];
         UINT n = pal ? GetPaletteEntries(pal, 0, 256, entries) : 0;
         bool changed = !haveTable_ || (pal != 0) != tableForPalette_ || n != tableEntries_.size() ||
@@ -194,11 +204,35 @@ class Video : public MciDevice {
             tableEntries_.assign(entries, entries + n);
             tableForPalette_ = pal != 0;
             haveTable_ = true;
+            deviceTable_.clear();
         }
-        int w = file_->Width();
-        MapVideoFrame(file_->Picture(), w, file_->Height(), table_.data(), pixels_.data(),
-                      size_t((w + 3) & ~3));
     }
+
+    // The frame converted band by band and each band mapped at once into the window's pixels,
+    // through a table of the bytes the window shows: the DIB's indices as the window's context
+    // translates them.
+    void MapStraightIn(const DibRows& rows) {
+        if (rows.parts.empty()) return;
+        if (deviceTable_.empty() || memcmp(deviceXlat_, rows.translation, 256) != 0) {
+            memcpy(deviceXlat_, rows.translation, 256);
+            deviceTable_.resize(kVideoColorTableSize);
+            for (size_t c = 0; c < kVideoColorTableSize; ++c)
+                deviceTable_[c] = deviceXlat_[table_[c]];
+        }
+        file_->ConvertInBands(kBandRows, [&](const VideoPicture& p, int first, int n) {
+            for (const DibRowsPart& part : rows.parts) {
+                int from = std::max(first, part.y), to = std::min(first + n, part.y + part.h);
+                if (from >= to) continue;
+                size_t at = size_t(from - first) * p.stride + size_t(part.x) * p.step;
+                VideoPicture band{p.red + at, p.green + at, p.blue + at, p.step, p.stride};
+                MapVideoFrame(band, part.w, to - from, deviceTable_.data(),
+                              part.dst + size_t(from - part.y) * part.pitch, part.pitch);
+            }
+        });
+    }
+
+    // Rows converted at a time: their colours are still in the cache when they are mapped.
+    static constexpr int kBandRows = 16;
 
     std::unique_ptr<VideoFile> file_;
     std::string path_;
@@ -209,6 +243,8 @@ class Video : public MciDevice {
     std::vector<BYTE> pixels_;
     FrameDib dib_;
     std::vector<BYTE> table_;
+    std::vector<BYTE> deviceTable_; // table_ through deviceXlat_
+    uint8_t deviceXlat_[256];
     std::vector<PALETTEENTRY> tableEntries_;
     bool tableForPalette_ = false;
     bool haveTable_ = false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,13 @@ class VideoFile {
     uint32_t NextFrameMs() const;
     uint32_t FrameMs() const;
     // The current frame's colours, rows top-down.
-    VideoPicture Picture() const;
+    VideoPicture Picture();
+    // Converts the current frame's colours in bands of about `rows` rows, top-down, calling
+    // `band` with each band's colours (its top row frame row `firstRow`) as soon as they are
+    // done, while they are still in the processor's cache; they last until the next call. A
+    // frame converted whole already is one band.
+    using BandFn = std::function<void(const VideoPicture& band, int firstRow, int rows)>;
+    void ConvertInBands(int rows, const BandFn& band);
 
     struct Impl;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gdifixture.h"
+#include "platform/gdi/dibrows.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/wmhost.h"
 #include "platform/wing/wingservice.h"
@@ -247,6 +248,79 @@ TEST_F(WindowDrawTest, ATrueColourWindowShowsADibInItsOwnColours) {
     SelectObject(wdc, old);
     DeleteObject(bmp);
     DeleteDC(wdc);
+}
+
+// A DIB's pixels written straight into a window come out as SetDIBitsToDevice draws them: the
+// same bytes through the same translation, in the visible parts only (a child covers some, the
+// window's edge cuts some off), with the same colours taken into a true-colour window's table.
+TEST_F(WindowDrawTest, ADibWrittenStraightInShowsAsSetDIBitsToDeviceDrawsIt) {
+    for (const char* colors : {"256", "24"})
+        for (UINT usage : {(UINT)DIB_PAL_COLORS, (UINT)DIB_RGB_COLORS}) {
+            SCOPED_TRACE(testing::Message() << colors << " colours, usage " << usage);
+            setenv("ZOMRA_COLORS", colors, 1);
+            // Each display anew: windows, classes and drawing objects.
+            platform::ResetWindowManager();
+            platform::GdiReset();
+            WNDCLASS wc{};
+            wc.lpfnWndProc = DefWindowProc;
+            wc.lpszClassName = "GdiDib";
+            ASSERT_NE(RegisterClass(&wc), 0);
+            HWND top = Popup("GdiDib", 0, 0, 40, 30);
+            CreateWindow("GdiDib", "c", WS_CHILD | WS_VISIBLE, 20, 18, 8, 6, top, 0, 0, nullptr);
+            Pump();
+            std::vector<uint8_t> mem = PaletteMem(64, 30);
+            HPALETTE pal = CreatePalette((LOGPALETTE*)mem.data());
+            HDC dc = GetDC(top);
+            SelectPalette(dc, pal, FALSE);
+            RealizePalette(dc);
+            struct {
+                BITMAPINFOHEADER h;
+                union {
+                    WORD indices[256];
+                    RGBQUAD rgb[256];
+                };
+            } info{};
+            info.h.biSize = sizeof info.h;
+            info.h.biWidth = 30;
+            info.h.biHeight = -20;
+            info.h.biPlanes = 1;
+            info.h.biBitCount = 8;
+            info.h.biClrUsed = 256;
+            for (int i = 0; i < 256; ++i) {
+                if (usage == DIB_PAL_COLORS)
+                    info.indices[i] = WORD(i % 64);
+                else
+                    info.rgb[i] = RGBQUAD{BYTE(i * 7), BYTE(255 - i), BYTE(i), 0};
+            }
+            const size_t pitch = 32;
+            std::vector<uint8_t> bits(pitch * 20);
+            for (size_t i = 0; i < bits.size(); ++i)
+                bits[i] = uint8_t(i * 37 + i / 7);
+            const platform::Surface* surface = platform::WindowSurface(top);
+            ASSERT_TRUE(surface);
+            Fill(top, 0xEE);
+            SetDIBitsToDevice(dc, 15, 14, 30, 20, 0, 0, 0, 20, bits.data(), (BITMAPINFO*)&info,
+                              usage);
+            const std::vector<uint8_t> want = surface->pixels;
+            platform::HardwarePalette wantColors = platform::SurfacePalette(*surface);
+            Fill(top, 0xEE);
+            platform::DibRows rows;
+            ASSERT_TRUE(rows.Begin(dc, 15, 14, (BITMAPINFO*)&info, usage));
+            EXPECT_GT(rows.parts.size(), 1u);
+            for (const platform::DibRowsPart& part : rows.parts)
+                for (int y = 0; y < part.h; ++y)
+                    for (int x = 0; x < part.w; ++x)
+                        part.dst[size_t(y) * part.pitch + size_t(x)] =
+                            rows.translation[bits[size_t(part.y + y) * pitch + size_t(part.x + x)]];
+            rows.End();
+            EXPECT_EQ(surface->pixels, want);
+            EXPECT_EQ(memcmp(platform::SurfacePalette(*surface).rgb, wantColors.rgb,
+                             sizeof wantColors.rgb),
+                      0);
+            SelectPalette(dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+            ReleaseDC(top, dc);
+            DeleteObject(pal);
+        }
 }
 
 } // namespace

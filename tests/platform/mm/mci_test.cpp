@@ -267,7 +267,7 @@ TEST_F(MciTest, AVideoPlaysInAChildWindowAndEndsAtItsDuration) {
 
 // Frames show as ffmpeg's own conversion to 24-bit colour gives them, whatever the codec's pixels:
 // full-range 4:4:4 (the fixture's MJPEG clip, which goes through planes), 4:2:0 of an odd size,
-// 4:2:2, 15-bit RGB.
+// 4:2:2, 15-bit RGB; converted whole or band by band.
 TEST_F(MciTest, DecodedFramesMatchFfmpegsOwnDecoding) {
     struct Clip {
         const char* name;
@@ -292,21 +292,55 @@ TEST_F(MciTest, DecodedFramesMatchFfmpegsOwnDecoding) {
                                        "' -t 0.3 " + c.make + " '" + clip + "'"));
         }
         std::string expected = testmedia::FfmpegFirstFrame(clip);
-        auto file = platform::VideoFile::Open(clip, nullptr);
-        ASSERT_TRUE(file);
-        ASSERT_TRUE(file->FrameAt(0));
-        int w = file->Width(), h = file->Height();
-        ASSERT_EQ(expected.size(), size_t(w) * h * 3);
-        platform::VideoPicture p = file->Picture();
-        long differ = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                size_t at = y * p.stride + size_t(x) * p.step;
-                const char* want = &expected[size_t(y * w + x) * 3];
-                differ += (p.red[at] != uint8_t(want[0])) + (p.green[at] != uint8_t(want[1])) +
-                          (p.blue[at] != uint8_t(want[2]));
+        // The whole frame at once, and in bands of 6 rows (which subsampled colour rounds).
+        for (int bandRows : {0, 6}) {
+            SCOPED_TRACE(bandRows ? "in bands" : "whole");
+            auto file = platform::VideoFile::Open(clip, nullptr);
+            ASSERT_TRUE(file);
+            ASSERT_TRUE(file->FrameAt(0));
+            int w = file->Width(), h = file->Height();
+            ASSERT_EQ(expected.size(), size_t(w) * h * 3);
+            if (bandRows) {
+                int next = 0, bands = 0;
+                file->ConvertInBands(bandRows,
+                                     [&](const platform::VideoPicture&, int first, int rows) {
+                                         EXPECT_EQ(first, next);
+                                         next = first + rows;
+                                         ++bands;
+                                     });
+                EXPECT_EQ(next, h);
+                EXPECT_GT(bands, 1);
             }
-        EXPECT_EQ(differ, 0);
+            platform::VideoPicture p = file->Picture();
+            long differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    size_t at = y * p.stride + size_t(x) * p.step;
+                    const char* want = &expected[size_t(y * w + x) * 3];
+                    differ += (p.red[at] != uint8_t(want[0])) + (p.green[at] != uint8_t(want[1])) +
+                              (p.blue[at] != uint8_t(want[2]));
+                }
+            EXPECT_EQ(differ, 0);
+            if (!bandRows) continue;
+            // Bands of later frames go through a buffer of their own: the next frame, band by
+            // band, as the whole of it shows.
+            ASSERT_TRUE(file->FrameAt(100));
+            std::vector<uint8_t> banded(size_t(w) * h * 3), all(banded.size());
+            auto keep = [w](const platform::VideoPicture& q, int rows, uint8_t* out) {
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        size_t at = y * q.stride + size_t(x) * q.step;
+                        uint8_t* o = out + (size_t(y) * w + x) * 3;
+                        o[0] = q.red[at], o[1] = q.green[at], o[2] = q.blue[at];
+                    }
+            };
+            file->ConvertInBands(bandRows,
+                                 [&](const platform::VideoPicture& q, int first, int rows) {
+                                     keep(q, rows, &banded[size_t(first) * w * 3]);
+                                 });
+            keep(file->Picture(), h, all.data());
+            EXPECT_EQ(banded, all);
+        }
     }
     auto file = platform::VideoFile::Open(Files() + "/clip.avi", nullptr);
     ASSERT_TRUE(file);

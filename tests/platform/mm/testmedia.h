@@ -133,12 +133,13 @@ inline bool MakeDisc(const std::string& dir) {
     return true;
 }
 
-// A short clip of ffmpeg's test pattern, MJPEG in AVI: by default 1 s at 10 frames a second.
+// A short clip of ffmpeg's test pattern in AVI: by default MJPEG, 1 s at 10 frames a second.
+// `codec` holds ffmpeg's options for the video stream.
 inline bool MakeClip(const std::string& path, int width = 64, int height = 48, int rate = 10,
-                     int seconds = 1) {
+                     int seconds = 1, const std::string& codec = "-c:v mjpeg -q:v 3") {
     return Run("ffmpeg -nostdin -y -f lavfi -i testsrc=size=" + std::to_string(width) + "x" +
                std::to_string(height) + ":rate=" + std::to_string(rate) + " -t " +
-               std::to_string(seconds) + " -c:v mjpeg -q:v 3 '" + path + "'");
+               std::to_string(seconds) + " " + codec + " '" + path + "'");
 }
 
 // ffmpeg's own decoding of a clip's first frame, as RGB24.
