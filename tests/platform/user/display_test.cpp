@@ -206,6 +206,52 @@ TEST_F(DisplayTest, AWholeFrameCopiedToAWindowPresentsOnlyThePixelsThatChanged) 
     ReleaseDC(w, screen);
 }
 
+// Rows the source lacks above or below keep the window's pixels and are not presented.
+TEST_F(DisplayTest, AFrameCopiedFromPastItsBitmapPresentsOnlyTheRowsItHas) {
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 50);
+    Pump();
+    HDC screen = GetDC(w);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 50);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    const RECT all{0, 0, 100, 50};
+    struct Case {
+        int ySrc;
+        RECT black; // in the bitmap
+        RECT presented;
+    };
+    const Case cases[] = {
+        {-10, {20, 0, 30, 6}, {20, 10, 30, 16}},
+        {10, {20, 45, 30, 48}, {20, 35, 30, 38}},
+        {10, {20, 0, 30, 10}, {0, 0, 0, 0}}, // only rows above the copy changed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ySrc);
+        FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
+        platform::PresentWindowChanges();
+        FillRect(mem, &c.black, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        calls_.clear();
+        BitBlt(screen, 0, 0, 100, 50, mem, 0, c.ySrc, SRCCOPY);
+        platform::PresentWindowChanges();
+        if (c.presented.right == 0) {
+            EXPECT_TRUE(calls_.empty());
+            continue;
+        }
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_EQ(calls_[0].a, c.presented.left);
+        EXPECT_EQ(calls_[0].b, c.presented.top);
+        EXPECT_EQ(calls_[0].c, c.presented.right);
+        EXPECT_EQ(calls_[0].d, c.presented.bottom);
+        EXPECT_EQ(GetPixel(screen, 25, c.presented.top), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(screen, 25, c.presented.top - 1), RGB(255, 255, 255));
+    }
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(w, screen);
+}
+
 TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {
     HWND other = FindWindow("Inst95", nullptr);
     ASSERT_NE(other, 0);
