@@ -72,8 +72,8 @@ ChangedArea PlainRows(uint8_t* d, ptrdiff_t dstep, const uint8_t* s, ptrdiff_t s
 }
 
 #ifdef __x86_64__
-#define ZOMRA_AVX2_TARGET __attribute__((target("avx2,bmi,lzcnt")))
-#define ZOMRA_AVX512_TARGET __attribute__((target("avx512f,avx512bw,bmi,lzcnt")))
+#define ZOMRA_AVX2_TARGET __attribute__((target("avx2")))
+#define ZOMRA_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
 
 // Columns [a, b) of the row changed.
 inline void Note(int a, int b, Bounds& bounds, bool& changed) {
@@ -193,11 +193,9 @@ bool ChangedCopyAvailable(ChangedCopy way) {
         return true;
 #ifdef __x86_64__
     case ChangedCopy::Avx2:
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-               __builtin_cpu_supports("lzcnt");
+        return __builtin_cpu_supports("avx2");
     case ChangedCopy::Avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("bmi") && __builtin_cpu_supports("lzcnt");
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
     default:
         return false;
