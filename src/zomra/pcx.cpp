@@ -36,16 +36,28 @@ PCXHeader ReadHeader(const UChar* p) {
     return h;
 }
 
-// A run of `n` (at most 63) bytes of `v`, stored sixteen at a time: up to 15 bytes past the run
-// are written, into the scratch line's room at its end.
+// A run of `n` (at most 63) bytes of `v`, stored 32 at a time: up to 31 bytes past the run are
+// written, into the scratch line's room at its end.
 inline void PutRun(UChar* o, UChar v, size_t n) {
     const uint64_t v8 = 0x0101010101010101ull * v;
-    size_t k = 0;
-    do {
+    for (int k = 0; k < 32; k += 8)
         std::memcpy(o + k, &v8, 8);
-        std::memcpy(o + k + 8, &v8, 8);
-        k += 16;
-    } while (k < n);
+    if (n > 32)
+        for (int k = 32; k < 64; k += 8)
+            std::memcpy(o + k, &v8, 8);
+}
+
+// One code of the stream at `p`, which has two bytes or more: its pixel or run at `o`. The
+// number of pixels it stands for.
+inline size_t PutCode(const UChar*& p, UChar* o, UChar offset, UChar* value) {
+    // A pixel is taken as a run of one: pictures mix the two.
+    const UChar c = p[0];
+    const bool run = c >= 0xC0;
+    const size_t n = run ? c & 0x3F : 1;
+    *value = UChar((run ? p[1] : c) + offset);
+    p += 1 + run;
+    PutRun(o, *value, n);
+    return n;
 }
 
 // The run-length stream: a byte with both top bits set counts (its low six bits) the byte after
@@ -69,21 +81,22 @@ const UChar* DECODEPCXRLE(const UChar* p, const UChar* end, UChar* base, size_t 
         std::memset(o, value, n);
         o += n;
         carry -= n;
+        // Far from the line's end no run can pass it, and far from the data's end every code
+        // has its byte.
+        if (bpl > 63 && end - p > 1) {
+            UChar* const safe = e - 63;
+            const UChar* const last = end - 1;
+            while (o < safe && p < last)
+                o += PutCode(p, o, offset, &value);
+        }
         while (o < e) {
             if (end - p >= 2) {
-                // A pixel is taken as a run of one: pictures mix the two.
-                const UChar c = p[0];
-                const bool run = c >= 0xC0;
-                n = run ? c & 0x3F : 1;
-                const UChar v = UChar((run ? p[1] : c) + offset);
-                p += 1 + run;
-                value = v;
+                n = PutCode(p, o, offset, &value);
                 const size_t room = size_t(e - o);
                 if (n > room) {
                     carry = n - room;
                     n = room;
                 }
-                PutRun(o, v, n);
                 o += n;
                 continue;
             }
