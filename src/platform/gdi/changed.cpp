@@ -202,8 +202,8 @@ bool ChangedCopyAvailable(ChangedCopy way) {
     }
 }
 
-ChangedArea CopyChangedRowsWith(ChangedCopy way, uint8_t* d, ptrdiff_t dstep, const uint8_t* s,
-                                ptrdiff_t sstep, int w, int h) {
+ChangedArea CopyChangedRowsWith([[maybe_unused]] ChangedCopy way, uint8_t* d, ptrdiff_t dstep,
+                                const uint8_t* s, ptrdiff_t sstep, int w, int h) {
     if (w <= 0 || h <= 0) return ChangedArea{};
 #ifdef __x86_64__
     if (way == ChangedCopy::Avx512) return Avx512Rows(d, dstep, s, sstep, w, h);
