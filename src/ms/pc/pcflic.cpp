@@ -45,39 +45,29 @@ inline uint32_t AddBytes(uint32_t v, uint32_t offset4) {
     return ((v & 0x7F7F7F7Fu) + (offset4 & 0x7F7F7F7Fu)) ^ ((v ^ offset4) & 0x80808080u);
 }
 
+// The first and the last sizeof(W) bytes of a span of n, n from sizeof(W) to twice that: two
+// stores that overlap in the middle cover it.
+template <typename W> inline void CopyEnds(UChar* d, const UChar* s, int n) {
+    W a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + n - sizeof b, sizeof b);
+    std::memcpy(d, &a, sizeof a);
+    std::memcpy(d + n - sizeof b, &b, sizeof b);
+}
+
 // Spans of a few bytes to a few hundred, the sizes of a delta's packets, without a library call:
 // overlapping stores from both ends, sixteen bytes at a time in between.
 inline void CopySpan(UChar* d, const UChar* s, int n) {
     if (n >= 16) {
-        uint64_t a, b;
-        for (int i = 0; i + 16 < n; i += 16) {
-            std::memcpy(&a, s + i, 8);
-            std::memcpy(&b, s + i + 8, 8);
-            std::memcpy(d + i, &a, 8);
-            std::memcpy(d + i + 8, &b, 8);
-        }
-        std::memcpy(&a, s + n - 16, 8);
-        std::memcpy(&b, s + n - 8, 8);
-        std::memcpy(d + n - 16, &a, 8);
-        std::memcpy(d + n - 8, &b, 8);
+        for (int i = 0; i + 16 < n; i += 16)
+            CopyEnds<uint64_t>(d + i, s + i, 16);
+        CopyEnds<uint64_t>(d + n - 16, s + n - 16, 16);
     } else if (n >= 8) {
-        uint64_t a, b;
-        std::memcpy(&a, s, 8);
-        std::memcpy(&b, s + n - 8, 8);
-        std::memcpy(d, &a, 8);
-        std::memcpy(d + n - 8, &b, 8);
+        CopyEnds<uint64_t>(d, s, n);
     } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + n - 4, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + n - 4, &b, 4);
+        CopyEnds<uint32_t>(d, s, n);
     } else if (n >= 2) {
-        uint16_t a, b;
-        std::memcpy(&a, s, 2);
-        std::memcpy(&b, s + n - 2, 2);
-        std::memcpy(d, &a, 2);
-        std::memcpy(d + n - 2, &b, 2);
+        CopyEnds<uint16_t>(d, s, n);
     } else if (n == 1) {
         d[0] = s[0];
     }
