@@ -1,5 +1,6 @@
 // Transitions over a 640 x 480 window: one frame of a pan and of a slide beside a memcpy of the
-// bytes the frame moves, and one step of a full-window fade beside a plain present of the window.
+// bytes the frame moves (and two pan frames that move every row), and one step of a full-window
+// fade beside a plain present of the window.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,6 +79,17 @@ void BM_SlideFrame640x480_Ours(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH / 2);
 }
 
+// Two frames that move every row: s = 0 puts the old picture back in full over the last call's
+// s = 240, which shows the old picture's lower half and the new one's upper half.
+void BM_PanMovingFrames640x480_Ours(benchmark::State& state) {
+    Fixture& d = Data();
+    for (auto _ : state)
+        d.win.FastPanUp(kH / 2, nullptr);
+    if (d.Shown(5, 0) != 10 + (5 + kH / 2) % 100 || d.Shown(5, kH / 2) != 120 + (5 * 3) % 100)
+        Fail("the pan does not show its last frame");
+    state.SetBytesProcessed(int64_t(state.iterations()) * 2 * kW * kH);
+}
+
 void Memcpy(benchmark::State& state, size_t bytes) {
     std::vector<uint8_t> src(bytes, 7), dst(bytes, 0);
     for (auto _ : state) {
@@ -91,6 +103,9 @@ void Memcpy(benchmark::State& state, size_t bytes) {
 
 void BM_PanFrame640x480_Memcpy(benchmark::State& state) {
     Memcpy(state, size_t(kW) * kH);
+}
+void BM_PanMovingFrames640x480_Memcpy(benchmark::State& state) {
+    Memcpy(state, size_t(2) * kW * kH);
 }
 void BM_SlideFrame640x480_Memcpy(benchmark::State& state) {
     Memcpy(state, size_t(kW) * kH / 2);
@@ -119,6 +134,8 @@ void BM_FadeStep640x480_Present(benchmark::State& state) {
 
 BENCHMARK(BM_PanFrame640x480_Ours);
 BENCHMARK(BM_PanFrame640x480_Memcpy);
+BENCHMARK(BM_PanMovingFrames640x480_Ours);
+BENCHMARK(BM_PanMovingFrames640x480_Memcpy);
 BENCHMARK(BM_SlideFrame640x480_Ours);
 BENCHMARK(BM_SlideFrame640x480_Memcpy);
 BENCHMARK(BM_FadeStep640x480_Ours);

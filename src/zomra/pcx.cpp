@@ -36,44 +36,77 @@ PCXHeader ReadHeader(const UChar* p) {
     return h;
 }
 
+// A run of `n` (at most 63) bytes of `v`, stored 32 at a time: up to 31 bytes past the run are
+// written, into the scratch line's room at its end.
+inline void PutRun(UChar* o, UChar v, size_t n) {
+    const uint64_t v8 = 0x0101010101010101ull * v;
+    for (int k = 0; k < 32; k += 8)
+        std::memcpy(o + k, &v8, 8);
+    if (n > 32)
+        for (int k = 32; k < 64; k += 8)
+            std::memcpy(o + k, &v8, 8);
+}
+
+// One code of the stream at `p`, which has two bytes or more: its pixel or run at `o`. The
+// number of pixels it stands for.
+inline size_t PutCode(const UChar*& p, UChar* o, UChar offset, UChar* value) {
+    // A pixel is taken as a run of one: pictures mix the two.
+    const UChar c = p[0];
+    const bool run = c >= 0xC0;
+    const size_t n = run ? c & 0x3F : 1;
+    *value = UChar((run ? p[1] : c) + offset);
+    p += 1 + run;
+    PutRun(o, *value, n);
+    return n;
+}
+
 // The run-length stream: a byte with both top bits set counts (its low six bits) the byte after
 // it; any other byte is one pixel. Runs go on from one line into the next; of each line's `bpl`
 // bytes the first `w` are pixels. The position after the last line's data.
+//
+// Each line is decoded into a scratch line that has room for the wide stores of a run, and then
+// copied: a line that fits its bitmap row whole (its bytes past `w` land in the row's padding), a
+// longer one only its pixels. A line the data ends inside keeps the rest of its row.
 const UChar* DECODEPCXRLE(const UChar* p, const UChar* end, UChar* base, size_t stride, unsigned w,
                           unsigned h, unsigned bpl, UChar offset) {
-    // A line that fits its bitmap row is decoded in place, its bytes past `w` landing in the
-    // row's padding; a longer one goes through a scratch line.
-    std::vector<UChar> scratch(bpl > stride ? bpl : 0);
-    const size_t keep = Min<size_t>(w, bpl);
+    std::vector<UChar> scratch(size_t(bpl) + 64);
+    const size_t keep = bpl > stride ? Min<size_t>(w, bpl) : bpl;
     size_t carry = 0; // what the last run still owes the next line
     UChar value = 0;
     for (unsigned y = 0; y < h; y++) {
-        UChar* row = base + y * stride;
-        UChar* o = scratch.empty() ? row : scratch.data();
+        UChar* const line = scratch.data();
+        UChar* o = line;
         UChar* const e = o + bpl;
         size_t n = Min(carry, size_t(e - o));
         std::memset(o, value, n);
         o += n;
         carry -= n;
+        // Far from the line's end no run can pass it, and far from the data's end every code
+        // has its byte.
+        if (bpl > 63 && end - p > 1) {
+            UChar* const safe = e - 63;
+            const UChar* const last = end - 1;
+            while (o < safe && p < last)
+                o += PutCode(p, o, offset, &value);
+        }
         while (o < e) {
-            if (p == end) break;
-            const UChar c = *p++;
-            if (c < 0xC0) {
-                *o++ = UChar(c + offset);
+            if (end - p >= 2) {
+                n = PutCode(p, o, offset, &value);
+                const size_t room = size_t(e - o);
+                if (n > room) {
+                    carry = n - room;
+                    n = room;
+                }
+                o += n;
                 continue;
             }
+            // The last byte: a pixel, or a count whose byte is missing.
             if (p == end) break;
-            n = c & 0x3F;
-            value = UChar(*p++ + offset);
-            const size_t room = size_t(e - o);
-            if (n > room) {
-                carry = n - room;
-                n = room;
-            }
-            for (UChar* stop = o + n; o < stop;)
-                *o++ = value;
+            const UChar c = *p++;
+            if (c >= 0xC0) break;
+            *o++ = UChar(c + offset);
         }
-        if (!scratch.empty()) std::memcpy(row, scratch.data(), keep);
+        std::memcpy(base + y * stride, line, Min(keep, size_t(o - line)));
         if (o < e) return p; // the data ended inside this line
     }
     return p;

@@ -45,6 +45,55 @@ inline uint32_t AddBytes(uint32_t v, uint32_t offset4) {
     return ((v & 0x7F7F7F7Fu) + (offset4 & 0x7F7F7F7Fu)) ^ ((v ^ offset4) & 0x80808080u);
 }
 
+// The first and the last sizeof(W) bytes of a span of n, n from sizeof(W) to twice that: two
+// stores that overlap in the middle cover it.
+template <typename W> inline void CopyEnds(UChar* d, const UChar* s, int n) {
+    W a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + n - sizeof b, sizeof b);
+    std::memcpy(d, &a, sizeof a);
+    std::memcpy(d + n - sizeof b, &b, sizeof b);
+}
+
+// Spans of a few bytes to a few hundred, the sizes of a delta's packets, without a library call:
+// overlapping stores from both ends, sixteen bytes at a time in between.
+inline void CopySpan(UChar* d, const UChar* s, int n) {
+    if (n >= 16) {
+        for (int i = 0; i + 16 < n; i += 16)
+            CopyEnds<uint64_t>(d + i, s + i, 16);
+        CopyEnds<uint64_t>(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        CopyEnds<uint64_t>(d, s, n);
+    } else if (n >= 4) {
+        CopyEnds<uint32_t>(d, s, n);
+    } else if (n >= 2) {
+        CopyEnds<uint16_t>(d, s, n);
+    } else if (n == 1) {
+        d[0] = s[0];
+    }
+}
+
+inline void FillSpan(UChar* d, UChar v, int n) {
+    const uint64_t v8 = 0x0101010101010101ull * v;
+    if (n >= 16) {
+        for (int i = 0; i + 16 < n; i += 16) {
+            std::memcpy(d + i, &v8, 8);
+            std::memcpy(d + i + 8, &v8, 8);
+        }
+        std::memcpy(d + n - 16, &v8, 8);
+        std::memcpy(d + n - 8, &v8, 8);
+    } else if (n >= 8) {
+        std::memcpy(d, &v8, 8);
+        std::memcpy(d + n - 8, &v8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, &v8, 4);
+        std::memcpy(d + n - 4, &v8, 4);
+    } else {
+        for (int i = 0; i < n; i++)
+            d[i] = v;
+    }
+}
+
 // How pixels are put: Decode writes the data (offset added), Mark writes 255 wherever the data
 // would write. Both take the row's first byte, a column and a count already clipped to the row.
 struct Decode {
@@ -54,7 +103,7 @@ struct Decode {
     void Copy(UChar* row, int x, const UChar* src, int n) const {
         UChar* d = row + x;
         if (!offset) {
-            std::memcpy(d, src, size_t(n));
+            CopySpan(d, src, n);
             return;
         }
         int i = 0;
@@ -68,23 +117,7 @@ struct Decode {
             d[i] = UChar(src[i] + offset);
     }
     void Run(UChar* row, int x, UChar value, int n) const {
-        const UChar v = UChar(value + offset);
-        UChar* d = row + x;
-        // Short runs, the common case, as two overlapping stores inside the run.
-        if (n >= 16) {
-            std::memset(d, v, size_t(n));
-        } else if (n >= 8) {
-            const uint64_t v8 = 0x0101010101010101ull * v;
-            std::memcpy(d, &v8, 8);
-            std::memcpy(d + n - 8, &v8, 8);
-        } else if (n >= 4) {
-            const uint32_t v4 = 0x01010101u * v;
-            std::memcpy(d, &v4, 4);
-            std::memcpy(d + n - 4, &v4, 4);
-        } else {
-            for (int i = 0; i < n; i++)
-                d[i] = v;
-        }
+        FillSpan(row + x, UChar(value + offset), n);
     }
     // A run of one 16-bit word: its two pixels alternate.
     void Run2(UChar* row, int x, UChar a, UChar b, int n) const {
@@ -126,7 +159,9 @@ inline UChar* Row(const FlicTarget& t, long y) {
     return t.pBase + y * t.rowStep;
 }
 
-template <typename Put> void DeltaFLC(Reader in, const FlicTarget& t, const Put& put) {
+template <typename Put> void DeltaFLC(Reader in, const FlicTarget& target, const Put& put) {
+    // The target in locals: the pixel stores could otherwise change it for all the compiler knows.
+    const FlicTarget t = target;
     if (!t.pBase || !in.Has(2)) return;
     long lines = in.Word();
     long y = 0;
@@ -145,6 +180,16 @@ template <typename Put> void DeltaFLC(Reader in, const FlicTarget& t, const Put&
         for (UInt packets = word; packets > 0 && in.Has(2); packets--) {
             x += in.Byte();
             const int count = static_cast<signed char>(in.Byte());
+            // The common packet: a run of one repeated byte inside the row.
+            if (count < 0 && in.Has(2) && x - 2L * count <= t.w) {
+                const UChar a = in.Byte(), b = in.Byte();
+                if (a == b)
+                    put.Run(row, int(x), a, -2 * count);
+                else
+                    put.Run2(row, int(x), a, b, -2 * count);
+                x += -2L * count;
+                continue;
+            }
             int first, n;
             if (count > 0) {
                 const size_t bytes = Min(size_t(2 * count), in.Left());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/gdi/changed.h"
 #include "platform/gdi/draw.h"
 #include "global/byteorder.h"
 #include "platform/kernel/kernel.h"
@@ -28,38 +29,6 @@ struct Source {
     int width = 0, height = 0;
     const uint8_t* xlat = nullptr;
 };
-
-// Copies `w` bytes into a window's pixels, only those that differ, and answers the columns of
-// the row that changed as [*first, *last), empty when none did. Programs copy their whole frame
-// to the window when a small part of it moved; presenting only the changed area saves the rest.
-void CopyChanged(uint8_t* d, const uint8_t* s, int w, int* first, int* last) {
-    int a = 0, b = w;
-    for (; a + 8 <= b; a += 8) {
-        uint64_t x, y;
-        memcpy(&x, d + a, 8);
-        memcpy(&y, s + a, 8);
-        if (x != y) {
-            a += __builtin_ctzll(x ^ y) / 8;
-            break;
-        }
-    }
-    while (a < b && d[a] == s[a])
-        a++;
-    for (; b - 8 >= a; b -= 8) {
-        uint64_t x, y;
-        memcpy(&x, d + b - 8, 8);
-        memcpy(&y, s + b - 8, 8);
-        if (x != y) {
-            b -= __builtin_clzll(x ^ y) / 8;
-            break;
-        }
-    }
-    while (b > a && d[b - 1] == s[b - 1])
-        b--;
-    *first = a;
-    *last = b;
-    if (a < b) memcpy(d + a, s + a, size_t(b - a));
-}
 
 // One rectangle of a blit: source (sx, sy, sw, sh) onto destination (dx, dy, dw, dh), target
 // coordinates on both sides; negative sizes mirror.
@@ -92,7 +61,6 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                 colMap[x - c.left] = sx + o;
             }
         }
-        row.resize(w);
         bool colsInside = true;
         if (src && scaled) {
             for (int k = 0; k < w && colsInside; ++k)
@@ -101,9 +69,20 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
             int x0 = sx + (c.left - dx);
             colsInside = x0 >= 0 && x0 + w <= src->width;
         }
-        // Straight copies into a window report only what changed.
-        const bool exact =
-            dt.top && src && rop == RopIndex(SRCCOPY) && !scaled && !src->xlat && colsInside;
+        // Straight copies into a window report only what changed. Programs copy their whole
+        // frame to the window when a small part of it moved; presenting only the changed area
+        // saves the rest.
+        if (dt.top && src && rop == RopIndex(SRCCOPY) && !scaled && !src->xlat && colsInside) {
+            const int top = std::max<int>(c.top, dy - sy);
+            const int bottom = std::min<int>(c.bottom, dy - sy + src->height);
+            if (top >= bottom) continue;
+            const uint8_t* s0 = src->row0 + (sy + top - dy) * src->step + sx + (c.left - dx);
+            const ChangedArea a =
+                CopyChangedRows(dt.At(c.left, top), dt.step, s0, src->step, w, bottom - top);
+            dt.Touch(c.left + a.left, top + a.top, c.left + a.right, top + a.bottom);
+            continue;
+        }
+        row.resize(w);
         for (int y = c.top; y < c.bottom; ++y) {
             uint8_t* d = dt.At(c.left, y);
             const uint8_t* s = nullptr;
@@ -117,11 +96,7 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                 const uint8_t* srcRow = src->row0 + srow * src->step;
                 if (rop == RopIndex(SRCCOPY) && colsInside) {
                     const uint8_t* x = src->xlat;
-                    if (exact) {
-                        int first, last;
-                        CopyChanged(d, srcRow + srcX0, w, &first, &last);
-                        dt.Touch(c.left + first, y, c.left + last, y + 1);
-                    } else if (!scaled && !x) {
+                    if (!scaled && !x) {
                         memcpy(d, srcRow + srcX0, w); // the straight copy
                     } else if (!scaled) {
                         const uint8_t* sr = srcRow + srcX0;
@@ -173,7 +148,7 @@ void Blit(Target& dt, const Source* src, const Span& sp, const BrushPattern* pat
                 }
             }
         }
-        if (!exact) dt.Touch(c.left, c.top, c.right, c.bottom);
+        dt.Touch(c.left, c.top, c.right, c.bottom);
     }
 }
 
@@ -189,6 +164,9 @@ BOOL ContextBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
     uint8_t rop = RopIndex(ropCode);
     Target dt;
     if (!AcquireTarget(dst, &dt)) return TRUE;
+    // An empty copy draws nothing; the first frame of a transition makes one for every move.
+    if (!w || !h || (UsesSource(rop) && (!ws || !hs)))
+        return UsesSource(rop) && !GetDCObj(hsrc) ? FALSE : TRUE;
     BrushPattern pat;
     bool havePat = UsesPattern(rop) && pat.Make(dst, dt, dst->st.brush);
     if (UsesPattern(rop) && !havePat) {

@@ -1,5 +1,6 @@
 // The drawing object table: 16-bit handles, stock objects, selection and deletion, pens and
 // brushes.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/gdiobj.h"
@@ -10,6 +11,9 @@ namespace {
 
 struct Table {
     std::vector<std::unique_ptr<Object>> slots; // index = handle
+    // The contexts' handles in order: deleting an object visits every context, and the slots of
+    // a long run fill the whole handle range.
+    std::vector<uint32_t> dcs;
     uint32_t next = 1;
     HGDIOBJ stock[SYSTEM_FIXED_FONT + 1] = {};
     bool stockMade = false;
@@ -77,6 +81,8 @@ HGDIOBJ AddObject(std::unique_ptr<Object> obj) {
         t.next = t.next >= 0xFFFF ? 1 : t.next + 1;
         if (h >= t.slots.size()) t.slots.resize(h + 1);
         if (!t.slots[h]) {
+            if (obj->type == ObjType::DC)
+                t.dcs.insert(std::lower_bound(t.dcs.begin(), t.dcs.end(), h), h);
             t.slots[h] = std::move(obj);
             return HGDIOBJ(h);
         }
@@ -91,14 +97,20 @@ Object* Lookup(HGDIOBJ h) {
 
 void RemoveObject(HGDIOBJ h) {
     Table& t = ObjectTable();
-    if (h && h < t.slots.size()) t.slots[h].reset();
+    if (!h || h >= t.slots.size() || !t.slots[h]) return;
+    if (t.slots[h]->type == ObjType::DC) {
+        auto at = std::lower_bound(t.dcs.begin(), t.dcs.end(), uint32_t(h));
+        if (at != t.dcs.end() && *at == h) t.dcs.erase(at);
+    }
+    t.slots[h].reset();
 }
 
+// In handle order. The visits neither make nor delete contexts.
 void ForEachDC(void (*fn)(HDC, DC*, void*), void* ctx) {
     Table& t = ObjectTable();
-    for (size_t h = 1; h < t.slots.size(); ++h) {
-        Object* o = t.slots[h].get();
-        if (o && o->type == ObjType::DC) fn(HDC(h), static_cast<DC*>(o), ctx);
+    for (size_t i = 0; i < t.dcs.size(); ++i) {
+        const uint32_t h = t.dcs[i];
+        fn(HDC(h), static_cast<DC*>(t.slots[h].get()), ctx);
     }
 }
 
@@ -159,6 +171,7 @@ std::unique_ptr<Bitmap> NewBitmap(int width, int height, bool mono) {
 void ResetObjects() {
     Table& t = ObjectTable();
     t.slots.clear();
+    t.dcs.clear();
     t.next = 1;
     t.stockMade = false;
     for (HGDIOBJ& s : t.stock)
@@ -319,4 +332,3 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
         memcpy(&b->pattern[size_t(y) * b->patW], src->Row(y), b->patW);
     return AddObject(std::move(b));
 }
-

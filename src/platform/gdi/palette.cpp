@@ -2,6 +2,7 @@
 // hardware palette), palette animation, and how colours become the bytes of a target.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/gdiobj.h"
 
@@ -250,12 +251,43 @@ bool ReservationsHeld(HPALETTE h, const Palette* p) {
     return true;
 }
 
+// Everything the check below reads, as it was the last time the check held. Transitions realise
+// the palette for every call; comparing these blocks costs less than walking the entries again.
+struct RealizedInputs {
+    HPALETTE h = 0;
+    std::vector<PALETTEENTRY> entries;
+    std::vector<uint8_t> map;
+    HPALETTE owner[256] = {};
+    bool reserved[256] = {};
+    uint8_t rgb[256][3] = {};
+
+    bool Same(HPALETTE ph, const Palette* p, const SystemPalette& s,
+              const HardwarePalette& hw) const {
+        return h == ph && entries.size() == p->entries.size() && map.size() == p->map.size() &&
+               !memcmp(entries.data(), p->entries.data(), entries.size() * sizeof(PALETTEENTRY)) &&
+               !memcmp(map.data(), p->map.data(), map.size()) &&
+               !memcmp(owner, s.owner, sizeof owner) &&
+               !memcmp(reserved, s.reserved, sizeof reserved) && !memcmp(rgb, hw.rgb, sizeof rgb);
+    }
+    void Take(HPALETTE ph, const Palette* p, const SystemPalette& s, const HardwarePalette& hw) {
+        h = ph;
+        entries = p->entries;
+        map = p->map;
+        memcpy(owner, s.owner, sizeof owner);
+        memcpy(reserved, s.reserved, sizeof reserved);
+        memcpy(rgb, hw.rgb, sizeof rgb);
+    }
+};
+
 // The foreground palette keeps its slots while nothing changed it: realising it again then
 // changes nothing, which ends the exchange of WM_PALETTECHANGED between windows.
 bool StillRealized(HPALETTE h, Palette* p) {
     SystemPalette& s = SystemPaletteState();
-    if (!p->realized || s.foreground != h || !ReservationsHeld(h, p)) return false;
+    if (!p->realized || s.foreground != h) return false;
     HardwarePalette& hw = GetHardwarePalette();
+    static RealizedInputs* last = new RealizedInputs; // never destroyed, as the palette state
+    if (last->Same(h, p, s, hw)) return true;
+    if (!ReservationsHeld(h, p)) return false;
     for (size_t i = 0; i < p->entries.size(); ++i) {
         const PALETTEENTRY& e = p->entries[i];
         if (e.peFlags & PC_EXPLICIT) continue;
@@ -264,6 +296,7 @@ bool StillRealized(HPALETTE h, Palette* p) {
         if (hw.rgb[k][0] != e.peRed || hw.rgb[k][1] != e.peGreen || hw.rgb[k][2] != e.peBlue)
             return false;
     }
+    last->Take(h, p, s, hw);
     return true;
 }
 

@@ -74,6 +74,38 @@ TEST_F(GdiTest, AnIdentityPaletteKeepsEveryIndexAndTheStaticColours) {
     DeleteDC(dc);
 }
 
+// Realising again takes notice of whatever changed since the palette was last found in place:
+// its colours, its flags, and the hardware colours under it.
+TEST_F(GdiTest, RealisingAgainShowsWhatChangedSinceTheLastTime) {
+    HDC dc = CreateCompatibleDC(0);
+    LogPal lp(IdentityEntries());
+    HPALETTE pal = lp.Create();
+    SelectPalette(dc, pal, FALSE);
+    RealizePalette(dc);
+    EXPECT_EQ(RealizePalette(dc), 0u); // in place
+    platform::HardwarePalette& hw = platform::GetHardwarePalette();
+    // A new colour for entry 50.
+    const PALETTEENTRY recoloured{7, 8, 9, PC_NOCOLLAPSE};
+    SetPaletteEntries(pal, 50, 1, &recoloured);
+    RealizePalette(dc);
+    EXPECT_EQ(hw.rgb[50][0], 7);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    // The hardware colour moved by someone else's hand.
+    hw.rgb[60][0] = uint8_t(hw.rgb[60][0] + 1);
+    RealizePalette(dc);
+    EXPECT_EQ(hw.rgb[60][0], IdentityEntries()[60].peRed);
+    // Entry 70 tagged for animation: it animates at once.
+    const PALETTEENTRY tagged{70, 185, 35, PC_RESERVED};
+    SetPaletteEntries(pal, 70, 1, &tagged);
+    RealizePalette(dc);
+    const PALETTEENTRY next{1, 2, 3, 0};
+    EXPECT_TRUE(AnimatePalette(pal, 70, 1, &next));
+    EXPECT_EQ(hw.rgb[70][0], 1);
+    SelectPalette(dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), FALSE);
+    DeleteObject(pal);
+    DeleteDC(dc);
+}
+
 struct CollapseCase {
     const char* name;
     BYTE flags;

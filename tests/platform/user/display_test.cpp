@@ -163,17 +163,56 @@ TEST_F(DisplayTest, ChangedPixelsArePresentedAfterPaintingAndBeforeWaiting) {
     EXPECT_TRUE(calls_.empty());
 }
 
-TEST_F(DisplayTest, AWholeFrameCopiedToAWindowPresentsOnlyThePixelsThatChanged) {
-    HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 50);
-    Pump();
-    HDC screen = GetDC(w);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 50);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    RECT all{0, 0, 100, 50};
-    FillRect(mem, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
-    platform::PresentWindowChanges();
+// A shown window of 100 × 50 and a bitmap of its size, white, copied to it and presented.
+class FrameCopyTest : public DisplayTest {
+  protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        HWND w = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 50);
+        Pump();
+        window_ = w;
+        screen_ = GetDC(w);
+        mem_ = CreateCompatibleDC(screen_);
+        bitmap_ = CreateCompatibleBitmap(screen_, 100, 50);
+        old_ = SelectObject(mem_, bitmap_);
+        Whiten();
+    }
+    void TearDown() override {
+        SelectObject(mem_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(mem_);
+        ReleaseDC(window_, screen_);
+        DisplayTest::TearDown();
+    }
+    void Whiten() {
+        const RECT all{0, 0, 100, 50};
+        FillRect(mem_, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        BitBlt(screen_, 0, 0, 100, 50, mem_, 0, 0, SRCCOPY);
+        platform::PresentWindowChanges();
+    }
+    // Copies the whole frame from row ySrc of the bitmap and expects one present of `want`, or
+    // none when it is empty.
+    void CopyAndExpect(int ySrc, const RECT& want) {
+        calls_.clear();
+        BitBlt(screen_, 0, 0, 100, 50, mem_, 0, ySrc, SRCCOPY);
+        platform::PresentWindowChanges();
+        if (want.right == 0) {
+            EXPECT_TRUE(calls_.empty());
+            return;
+        }
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_EQ(calls_[0].a, want.left);
+        EXPECT_EQ(calls_[0].b, want.top);
+        EXPECT_EQ(calls_[0].c, want.right);
+        EXPECT_EQ(calls_[0].d, want.bottom);
+    }
+    HWND window_ = 0;
+    HDC screen_ = 0, mem_ = 0;
+    HBITMAP bitmap_ = 0;
+    HGDIOBJ old_ = 0;
+};
+
+TEST_F(FrameCopyTest, AWholeFrameCopiedToAWindowPresentsOnlyThePixelsThatChanged) {
     struct Case {
         RECT changed; // drawn black into the white frame before it is copied whole
         RECT presented;
@@ -186,24 +225,32 @@ TEST_F(DisplayTest, AWholeFrameCopiedToAWindowPresentsOnlyThePixelsThatChanged) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.changed.left << "," << c.changed.top);
-        FillRect(mem, &c.changed, HBRUSH(GetStockObject(BLACK_BRUSH)));
-        calls_.clear();
-        BitBlt(screen, 0, 0, 100, 50, mem, 0, 0, SRCCOPY);
-        platform::PresentWindowChanges();
-        if (c.presented.right == 0) {
-            EXPECT_TRUE(calls_.empty());
-            continue;
-        }
-        ASSERT_EQ(calls_.size(), 1u);
-        EXPECT_EQ(calls_[0].a, c.presented.left);
-        EXPECT_EQ(calls_[0].b, c.presented.top);
-        EXPECT_EQ(calls_[0].c, c.presented.right);
-        EXPECT_EQ(calls_[0].d, c.presented.bottom);
+        FillRect(mem_, &c.changed, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        CopyAndExpect(0, c.presented);
     }
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseDC(w, screen);
+}
+
+// Rows the source lacks above or below keep the window's pixels and are not presented.
+TEST_F(FrameCopyTest, AFrameCopiedFromPastItsBitmapPresentsOnlyTheRowsItHas) {
+    struct Case {
+        int ySrc;
+        RECT black; // in the bitmap
+        RECT presented;
+    };
+    const Case cases[] = {
+        {-10, {20, 0, 30, 6}, {20, 10, 30, 16}},
+        {10, {20, 45, 30, 48}, {20, 35, 30, 38}},
+        {10, {20, 0, 30, 10}, {0, 0, 0, 0}}, // only rows above the copy changed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ySrc);
+        Whiten();
+        FillRect(mem_, &c.black, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        CopyAndExpect(c.ySrc, c.presented);
+        if (c.presented.right == 0) continue;
+        EXPECT_EQ(GetPixel(screen_, 25, c.presented.top), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(screen_, 25, c.presented.top - 1), RGB(255, 255, 255));
+    }
 }
 
 TEST_F(DisplayTest, FindWindowAnswersForAHostWindowOfAnotherProgram) {

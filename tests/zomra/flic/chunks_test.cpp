@@ -79,6 +79,41 @@ TEST(FlicChunks, DeltaFlcWordsSkipRowsSetTheLastPixelAndCopyOrRepeatPairs) {
     EXPECT_TRUE(c.Untouched());
 }
 
+// Every packet length, at the row's start, inside it and running past its end, with and without
+// an offset: the spans are stored in pieces whose sizes depend on the length.
+TEST(FlicChunks, DeltaFlcCopiesAndRunsOfEveryLengthLandExactly) {
+    const int kW = 300;
+    enum Kind { Copy, Run, Pairs };
+    for (UChar offset : {UChar(0), UChar(10)})
+        for (Kind kind : {Copy, Run, Pairs})
+            for (int x0 : {0, 1, 5, 250})
+                for (int words = 1; words <= 127; words++) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << " at " << x0 << ", "
+                                                    << words << " words, offset " << int(offset));
+                    Canvas c(kW, 1, 3, offset);
+                    Data d = {1, 0, 1, 0, UChar(x0)};
+                    std::vector<int> want(kW, 0);
+                    if (kind == Copy) {
+                        d.push_back(UChar(words));
+                        for (int k = 0; k < 2 * words; k++) {
+                            d.push_back(UChar(k * 7 + 1));
+                            if (x0 + k < kW) want[size_t(x0 + k)] = UChar(k * 7 + 1 + offset);
+                        }
+                    } else {
+                        const UChar a = 40, b = kind == Run ? 40 : 41;
+                        d.insert(d.end(), {UChar(-words), a, b});
+                        for (int k = 0; k < 2 * words && x0 + k < kW; k++)
+                            want[size_t(x0 + k)] = UChar((k & 1 ? b : a) + offset);
+                    }
+                    Decode(MSDECODEDELTAFLC, d, c);
+                    std::string row;
+                    for (int x = 0; x < kW; x++)
+                        row += (x ? " " : "") + std::to_string(want[size_t(x)]);
+                    ASSERT_EQ(c.Row(0), row);
+                    ASSERT_TRUE(c.Untouched());
+                }
+}
+
 TEST(FlicChunks, DeltaFliPacketsCopyAndRunUpTo128Pixels) {
     Canvas c(200, 3, 0);
     const Data d = {1, 0,    1, 0,    // from row 1, one line

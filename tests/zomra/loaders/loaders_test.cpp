@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -439,4 +440,87 @@ TEST_F(Loaders, AnIlbmMaskPlaneIsPassedOver) {
     GRPort port;
     ASSERT_EQ(port.LoadLBM(1200, 0, 256, table_), SUCCESS);
     EXPECT_EQ(Compare(ref, Shown(port, table_, 13)), "");
+}
+
+// Random run-length streams of every width around the decoder's store sizes, with lines longer
+// and shorter than their pixels, runs across line ends and data that stops anywhere, against a
+// decoder that takes one byte at a time.
+TEST_F(Loaders, PcxStreamsDecodeAsOneByteAtATime) {
+    std::mt19937 rng(1221);
+    auto at = [&](unsigned n) { return unsigned(rng() % n); };
+    const PicName name{"stream", 0};
+    for (unsigned w = 1; w <= 70; w++)
+        for (int variant = 0; variant < 6; variant++) {
+            const unsigned h = 1 + at(4);
+            const unsigned bpl = variant == 0   ? w
+                                 : variant == 1 ? w + 1 + at(3)
+                                 : variant == 2 ? w + 20 + at(60)
+                                                : 1 + at(w + 8);
+            const bool cut = variant >= 4;
+            const UChar offset = UChar(at(3) * 7);
+            std::string f(128, '\0');
+            f[0] = 10;
+            f[1] = 5;
+            f[2] = 1;
+            f[3] = 8;
+            f[8] = char((w - 1) & 0xFF);
+            f[9] = char((w - 1) >> 8);
+            f[10] = char(h - 1);
+            f[65] = 1;
+            f[66] = char(bpl & 0xFF);
+            f[67] = char(bpl >> 8);
+            // Tokens until the lines are full (the last run may reach past them).
+            std::vector<UChar> flat;
+            while (flat.size() < size_t(bpl) * h) {
+                if (at(3) == 0) {
+                    const UChar v = UChar(at(0xC0));
+                    f.push_back(char(v));
+                    flat.push_back(UChar(v + offset));
+                } else {
+                    const unsigned n = at(64), v = at(256);
+                    f.push_back(char(0xC0 | n));
+                    f.push_back(char(v));
+                    flat.insert(flat.end(), n, UChar(v + offset));
+                }
+            }
+            size_t size = f.size();
+            if (cut) {
+                // The data stops after some bytes of the body, maybe between a count and its byte.
+                size = 128 + at(unsigned(f.size() - 128) + 1);
+                flat.clear();
+                for (size_t i = 128; i < size; i++) {
+                    const UChar c = UChar(f[i]);
+                    if (c < 0xC0) {
+                        flat.push_back(UChar(c + offset));
+                    } else if (i + 1 < size) {
+                        flat.insert(flat.end(), c & 0x3F, UChar(UChar(f[++i]) + offset));
+                    }
+                }
+            } else {
+                f.push_back(12);
+                for (int k = 0; k < 768; k++)
+                    f.push_back(char(k * 5));
+                size = f.size();
+            }
+            SCOPED_TRACE(testing::Message() << "width " << w << " bpl " << bpl << " height " << h
+                                            << (cut ? " cut" : ""));
+            FillDistinct(table_);
+            GRPort port;
+            ASSERT_EQ(port.ReadPCX(reinterpret_cast<const UChar*>(f.data()), size, offset, 256,
+                                   &table_, name),
+                      SUCCESS);
+            for (unsigned y = 0; y < h; y++)
+                for (unsigned x = 0; x < w; x++) {
+                    const size_t i = size_t(y) * bpl + x;
+                    const UChar want = x < bpl && i < flat.size() ? flat[i] : 0;
+                    ASSERT_EQ(*port.PixelMap(short(x), short(y)), want) << x << "," << y;
+                }
+            UChar r, g, b, dr, dg, db;
+            table_.Get(short(offset + 1), &r, &g, &b);
+            DistinctColor(offset + 1, &dr, &dg, &db);
+            if (cut)
+                EXPECT_TRUE(r == dr && g == dg && b == db) << "a palette out of nothing";
+            else
+                EXPECT_TRUE(r == 15 && g == 20 && b == 25) << "the palette after the lines";
+        }
 }
