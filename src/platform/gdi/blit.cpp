@@ -223,15 +223,7 @@ BOOL ContextBlit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
 
 // ---- DIB data ----------------------------------------------------------------------------------
 
-struct DibView {
-    int width = 0, height = 0;
-    bool bottomUp = true;
-    int bpp = 8;
-    int pitch = 0;
-    int nColors = 0;
-    const void* colors = nullptr; // RGBQUADs, or 16-bit palette indices
-    const uint8_t* bits = nullptr;
-};
+} // namespace
 
 bool ParseInfo(const BITMAPINFO* info, DibView* v) {
     if (!info) return false;
@@ -254,18 +246,6 @@ bool ParseInfo(const BITMAPINFO* info, DibView* v) {
     return true;
 }
 
-int DibIndex(const DibView& v, const uint8_t* row, int x) {
-    switch (v.bpp) {
-    case 1:
-        return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4:
-        return (row[x >> 1] >> (x & 1 ? 0 : 4)) & 15;
-    default:
-        return row[x];
-    }
-}
-
-// Bytes in the target's colour space for each colour-table entry of the DIB.
 void DibTranslation(DC* dc, const Target& t, const DibView& v, UINT usage, uint8_t xlat[256]) {
     memset(xlat, 0, 256);
     if (usage == DIB_PAL_COLORS) {
@@ -289,6 +269,19 @@ void DibTranslation(DC* dc, const Target& t, const DibView& v, UINT usage, uint8
         for (int i = 0; i < v.nColors; ++i)
             xlat[i] = ResolveColor(dc, t, RGB(q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue));
         break;
+    }
+}
+
+namespace {
+
+int DibIndex(const DibView& v, const uint8_t* row, int x) {
+    switch (v.bpp) {
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+        return (row[x >> 1] >> (x & 1 ? 0 : 4)) & 15;
+    default:
+        return row[x];
     }
 }
 

@@ -2,9 +2,6 @@
 // and the visible rectangles, as the DIB transfers work them out.
 #include "platform/gdi/dibrows.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/gdi/gdiobj.h"
 
 namespace platform {
@@ -16,25 +13,13 @@ bool DibRows::Begin(HDC hdc, int x, int y, const BITMAPINFO* info, UINT usage) {
     top_ = 0;
     dirty_ = RECT{0, 0, 0, 0};
     DC* dc = GetDCObj(hdc);
-    if (!dc || !info) return false;
-    const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < 40 || h.biWidth <= 0 || h.biWidth > 32767 || h.biHeight >= 0 ||
-        h.biHeight < -32767 || h.biPlanes != 1 || h.biBitCount != 8 || h.biCompression != BI_RGB)
-        return false;
+    if (!dc) return false;
+    DibView v;
+    if (!ParseInfo(info, &v) || v.bpp != 8 || v.bottomUp) return false;
     Target t;
     if (dc->kind != DCKind::Window || !AcquireTarget(dc, &t) || !t.top) return false;
-    const int width = h.biWidth, height = -h.biHeight;
-    const int nColors = h.biClrUsed && h.biClrUsed < 256 ? int(h.biClrUsed) : 256;
-    const uint8_t* colors = reinterpret_cast<const uint8_t*>(info) + h.biSize;
-    memset(translation, 0, sizeof translation);
-    if (usage == DIB_PAL_COLORS) {
-        // The index table follows a header of any size, so it may sit on an odd address.
-        for (int i = 0; i < nColors; ++i)
-            translation[i] =
-                ResolveColor(dc, t, PALETTEINDEX(WORD(colors[2 * i] | colors[2 * i + 1] << 8)));
-    } else {
-        DibColorsToDevice(dc, t, reinterpret_cast<const RGBQUAD*>(colors), nColors, translation);
-    }
+    const int width = v.width, height = v.height;
+    DibTranslation(dc, t, v, usage, translation);
     const int dx = x + t.originX, dy = y + t.originY;
     RECT whole{int16_t(dx), int16_t(dy), int16_t(dx + width), int16_t(dy + height)};
     for (const RECT& c : ClipTo(t, whole)) {

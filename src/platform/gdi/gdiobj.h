@@ -182,6 +182,21 @@ void ResetPalettes();
 void PaletteDeleted(HPALETTE h);
 int NearestIndex(const RGBQUAD* colors, int count, COLORREF rgb);
 
+// ---- device-independent bitmaps (blit.cpp) ----------------------------------------------------
+struct DibView {
+    int width = 0, height = 0;
+    bool bottomUp = true;
+    int bpp = 8;
+    int pitch = 0;
+    int nColors = 0;
+    const void* colors = nullptr; // RGBQUADs, or 16-bit palette indices
+    const uint8_t* bits = nullptr;
+};
+// False when the header describes no DIB the transfers draw.
+bool ParseInfo(const BITMAPINFO* info, DibView* v);
+// Bytes in the target's colour space for each colour-table entry of the DIB.
+void DibTranslation(DC* dc, const Target& t, const DibView& v, UINT usage, uint8_t xlat[256]);
+
 // ---- fonts (font.cpp) ---------------------------------------------------------------------------
 void ResetFonts();
 
