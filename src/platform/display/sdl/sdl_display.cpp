@@ -403,7 +403,7 @@ class SdlDisplay : public Display {
                    uint32_t(b) << t.blueShift;
         });
         // Rectangles of whole zoomed pixels, so the division is exact.
-        const HostRect& r = t.stale;
+        const HostRect& r = t.part;
         const uint8_t* src = surface.pixels.data() + size_t(r.top / s) * surface.pitch + r.left / s;
         uint8_t* dst = t.pixels + size_t(r.top) * t.pitch + size_t(r.left) * 4;
         w.converter.Convert(src, surface.pitch, dst, t.pitch, (r.right - r.left) / s,

@@ -18,9 +18,8 @@ struct HostRect {
 struct ShmTarget {
     uint8_t* pixels = nullptr;
     int pitch = 0;
-    // The present's own rectangle together with what earlier presents changed while this image
-    // was not the one written.
-    HostRect stale;
+    // The present's own rectangle, or all of a new image.
+    HostRect part;
     // Where red, green and blue go in a 32-bit pixel; each is 8 bits wide.
     int redShift = 0, greenShift = 0, blueShift = 0;
 };

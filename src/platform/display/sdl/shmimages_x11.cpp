@@ -23,13 +23,6 @@ namespace {
 // sends none for a put that failed (a window destroyed meanwhile).
 const int kPatienceMs = 250;
 
-HostRect Union(const HostRect& a, const HostRect& b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // The shift of an 8-bit channel mask, -1 for another mask.
 int ChannelShift(unsigned long mask) {
     for (int shift = 0; shift <= 24; shift += 8)
@@ -41,7 +34,7 @@ struct Image {
     XShmSegmentInfo shm = {};
     XImage* image = nullptr;
     bool busy = false; // put, and its completion not yet seen
-    HostRect stale;    // changed by presents into the other image
+    bool fresh = true; // never put: the window shows none of it yet
 };
 
 struct Win {
@@ -159,7 +152,6 @@ struct ShmPresenter::State {
             im = Image();
             return false;
         }
-        im.stale = {0, 0, width, height};
         return true;
     }
 
@@ -231,12 +223,12 @@ bool ShmPresenter::Begin(SDL_Window* window, int width, int height, const HostRe
     HostRect part = {std::max(dirty.left, 0), std::max(dirty.top, 0), std::min(dirty.right, width),
                      std::min(dirty.bottom, height)};
     Image& im = w.images[w.next];
-    Image& other = w.images[1 - w.next];
     s_->AwaitFree(im);
-    other.stale = Union(other.stale, part);
-    target->stale = Union(im.stale, part);
-    im.stale = HostRect();
-    w.put = part;
+    // Every put is written just before, so what an image held before matters only for a new one,
+    // whose first put shows all of it.
+    w.put = im.fresh ? HostRect{0, 0, width, height} : part;
+    im.fresh = false;
+    target->part = w.put;
     w.next = 1 - w.next;
     target->pixels = reinterpret_cast<uint8_t*>(im.image->data);
     target->pitch = im.image->bytes_per_line;
