@@ -1,5 +1,6 @@
 // The 8-bit to 32-bit conversion of presenting: every pixel through the palette at every zoom, on
 // both the plain path and the vector path of wide blocks, and not a byte written outside the block.
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -96,18 +97,25 @@ TEST(IndexedConverter, BothPathsGiveTheSameBytesOnRandomFrames) {
         for (uint8_t& v : c)
             v = uint8_t(rng());
     pal.version = 9;
-    for (int scale : {1, 2, 3}) {
-        const int w = 537, h = 31, pitch = w * scale * 4;
-        std::vector<uint8_t> src(size_t(w) * h);
+    struct Case {
+        int w, h, scale;
+    };
+    // The last one is larger than the caches, its rows aligned, as a whole-screen present is.
+    for (Case c : {Case{537, 31, 1}, Case{537, 31, 2}, Case{537, 31, 3}, Case{1024, 520, 1}}) {
+        const int pitch = c.w * c.scale * 4;
+        std::vector<uint8_t> src(size_t(c.w) * c.h);
         for (uint8_t& p : src)
             p = uint8_t(rng());
-        std::vector<uint8_t> fast(size_t(pitch) * h * scale), plain(fast.size());
+        const size_t bytes = size_t(pitch) * c.h * c.scale;
+        std::vector<uint8_t> fast(bytes + 64), plain(bytes);
+        uint8_t* aligned = fast.data() + (64 - reinterpret_cast<uintptr_t>(fast.data()) % 64) % 64;
         IndexedConverter a(ConvertPath::kFastest), b(ConvertPath::kPlain);
         a.Update(pal, 1, PackWithAlpha);
         b.Update(pal, 1, PackWithAlpha);
-        a.Convert(src.data(), w, fast.data(), pitch, w, h, scale);
-        b.Convert(src.data(), w, plain.data(), pitch, w, h, scale);
-        EXPECT_TRUE(fast == plain) << "at a zoom of " << scale;
+        a.Convert(src.data(), c.w, aligned, pitch, c.w, c.h, c.scale);
+        b.Convert(src.data(), c.w, plain.data(), pitch, c.w, c.h, c.scale);
+        EXPECT_EQ(memcmp(aligned, plain.data(), bytes), 0)
+            << c.w << "x" << c.h << " at " << c.scale;
     }
 }
 

@@ -120,8 +120,10 @@ struct ShmPresenter::State {
     }
 
     bool Make(Image& im, const Win& w, int width, int height) {
+        // Rows a whole number of 64-byte lines long, for the conversion's aligned stores; the
+        // puts show only the window's own width.
         im.image = XShmCreateImage(dpy, w.visual, unsigned(w.depth), ZPixmap, nullptr, &im.shm,
-                                   unsigned(width), unsigned(height));
+                                   unsigned((width + 15) & ~15), unsigned(height));
         if (!im.image) return false;
         if (im.image->bits_per_pixel != 32 || im.image->byte_order != LSBFirst) {
             XDestroyImage(im.image);
