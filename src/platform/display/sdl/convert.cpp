@@ -59,6 +59,7 @@ void ConvertRowScaled(const uint8_t* src, uint32_t* dst, int w, const uint32_t* 
 // Blocks narrower than one vector (in output pixels) keep the plain loop: loading the planes
 // would cost more.
 const int kVectorMinWidth = 64;
+const size_t kStreamBytes = 2u << 20;
 
 bool HasBytePermutes() {
     static const bool has =
@@ -88,7 +89,7 @@ ZOMRA_PERMUTE_TARGET inline __m512i Plane(const __m512i (&plane)[4], __m512i idx
 // 64 pixels from the indices `order` picks of `src`; only the pixels of `mask` are stored. The top
 // byte of host pixels is most often the same in every colour (no alpha), and is then not looked
 // up.
-template <bool kSameTop>
+template <bool kSameTop, bool kStream>
 ZOMRA_PERMUTE_TARGET inline void Convert64(const __m512i (&plane)[4][4], __m512i top, __m512i order,
                                            __m512i src, uint32_t* dst, __mmask64 mask) {
     // The zero-masked form: GCC 12 warns about the undefined source of the plain one.
@@ -100,7 +101,10 @@ ZOMRA_PERMUTE_TARGET inline void Convert64(const __m512i (&plane)[4][4], __m512i
     __m512i lo23 = _mm512_unpacklo_epi8(b2, b3), hi23 = _mm512_unpackhi_epi8(b2, b3);
     const __m512i out[4] = {_mm512_unpacklo_epi16(lo01, lo23), _mm512_unpackhi_epi16(lo01, lo23),
                             _mm512_unpacklo_epi16(hi01, hi23), _mm512_unpackhi_epi16(hi01, hi23)};
-    if (mask == ~uint64_t(0)) {
+    if (kStream && mask == ~uint64_t(0)) {
+        for (int k = 0; k < 4; k++)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(dst + 16 * k), out[k]);
+    } else if (mask == ~uint64_t(0)) {
         for (int k = 0; k < 4; k++)
             _mm512_storeu_si512(dst + 16 * k, out[k]);
     } else {
@@ -115,7 +119,7 @@ __mmask64 LowBits(int n) {
 
 // Each step takes the indices of up to 64 output pixels; loads are masked, so that no byte past
 // the block is read.
-template <bool kSameTop>
+template <bool kSameTop, bool kStream>
 ZOMRA_PERMUTE_TARGET void ConvertBlockPermute(const uint8_t* src, int srcPitch, uint8_t* dst,
                                               int dstPitch, int w, int h, int scale,
                                               const uint8_t (&planes)[4][256]) {
@@ -134,14 +138,16 @@ ZOMRA_PERMUTE_TARGET void ConvertBlockPermute(const uint8_t* src, int srcPitch, 
         uint32_t* out = reinterpret_cast<uint32_t*>(dst);
         int x = 0;
         for (; x + step <= w; x += step)
-            Convert64<kSameTop>(plane, top, order, _mm512_maskz_loadu_epi8(stepIn, src + x),
-                                out + x * scale, stepOut);
+            Convert64<kSameTop, kStream>(plane, top, order,
+                                         _mm512_maskz_loadu_epi8(stepIn, src + x), out + x * scale,
+                                         stepOut);
         if (tail)
-            Convert64<kSameTop>(plane, top, order, _mm512_maskz_loadu_epi8(tailIn, src + x),
-                                out + x * scale, tailOut);
+            Convert64<kSameTop, false>(plane, top, order, _mm512_maskz_loadu_epi8(tailIn, src + x),
+                                       out + x * scale, tailOut);
         for (int k = 1; k < scale; k++)
             memcpy(dst + size_t(k) * dstPitch, dst, rowBytes);
     }
+    if (kStream) _mm_sfence();
 }
 #endif
 
@@ -163,10 +169,16 @@ void IndexedConverter::Convert(const uint8_t* src, int srcPitch, uint8_t* dst, i
                                int h, int scale) {
 #ifdef __x86_64__
     if (path_ == ConvertPath::kFastest && w * scale >= kVectorMinWidth && HasBytePermutes()) {
-        if (sameTop_)
-            ConvertBlockPermute<true>(src, srcPitch, dst, dstPitch, w, h, scale, planes_);
-        else
-            ConvertBlockPermute<false>(src, srcPitch, dst, dstPitch, w, h, scale, planes_);
+        // Blocks larger than this processor's own caches go past them: ordinary stores would
+        // first read every line the block overwrites, most often from another core (the X
+        // server's, which read the image last) or from memory. Only whole aligned vectors stream.
+        bool stream = scale == 1 && size_t(w) * h * 4 >= kStreamBytes &&
+                      (reinterpret_cast<uintptr_t>(dst) & 63) == 0 && (dstPitch & 63) == 0;
+        auto run =
+            sameTop_
+                ? (stream ? ConvertBlockPermute<true, true> : ConvertBlockPermute<true, false>)
+                : (stream ? ConvertBlockPermute<false, true> : ConvertBlockPermute<false, false>);
+        run(src, srcPitch, dst, dstPitch, w, h, scale, planes_);
         return;
     }
 #endif

@@ -2,10 +2,10 @@
 //
 // Implements: windows (title, icon, position, size, minimise/restore both ways, close box,
 //   activation), presenting through each window's colour table 1:1 or at ZOMRA_SCALE (lowered
-//   to what leaves an 800 x 600 work area), straight into X11 shared-memory images without waiting
-//   for the server where it offers them (the SDL window surface elsewhere), only the changed
-//   rectangle, re-presenting on palette changes and exposure, mouse
-//   and keyboard input, client-drag and client-size hit areas (WM_NCHITTEST), waiting with Wake
+//   to what leaves an 800 x 600 work area), only the changed rectangle, straight into X11
+//   shared-memory images without waiting for the server where it offers them (through the SDL
+//   window surface elsewhere), re-presenting on palette changes and exposure, mouse and
+//   keyboard input, client-drag and client-size hit areas (WM_NCHITTEST), waiting with Wake
 //   and the script's due times, other programs' windows on X11, the host screen's size and work
 //   area as the platform's screen, moves made by the host, only desktop drivers (X11, Wayland)
 //   unless another is asked for by name.
