@@ -2,7 +2,9 @@
 // display, beside a plain SDL program that blits the same 8-bit frames to its window surface and
 // updates the window, for a launcher frame, random pixels and long runs, at the launcher's size
 // and at 1920 × 1080, with caches warm and flushed; the conversion alone beside a memcpy of its
-// output; and a frame whose only change is the intro's emblem.
+// output; and a frame whose only change is the intro's emblem. Our presents do not wait for the X
+// server each time, only for an image it still reads: the last timed present waits for all of
+// them, and what the window shows is checked after the loop as well as before.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <png.h>
