@@ -25,7 +25,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # Fonts and the MIDI SoundFont are looked up at run time, so no library names them.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, fluid-soundfont-gm")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "libsdl2-dev, libsdl2-mixer-dev, libx11-dev, libfreetype-dev, libfontconfig-dev, libpng-dev, libgif-dev, zlib1g-dev, libfluidsynth-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libavutil-dev, libswresample-dev, pkg-config")
+    "libsdl2-dev, libsdl2-mixer-dev, libx11-dev, libxext-dev, libfreetype-dev, libfontconfig-dev, libpng-dev, libgif-dev, zlib1g-dev, libfluidsynth-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libavutil-dev, libswresample-dev, pkg-config")
 
 set(CPACK_COMPONENT_LAUNCHER_DISPLAY_NAME "Tavrel Launcher")
 set(CPACK_COMPONENT_LAUNCHER_DESCRIPTION "The front-end that installs, starts and describes Tavrel")

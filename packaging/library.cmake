@@ -21,7 +21,7 @@ list(REMOVE_DUPLICATES zomra_deps)
 
 # The host libraries as pkg-config names, for static consumers (zomra-static.pc, the CMake
 # package).
-set(ZOMRA_PC_REQUIRES "sdl2 SDL2_mixer x11 freetype2 fontconfig libpng libgif zlib fluidsynth")
+set(ZOMRA_PC_REQUIRES "sdl2 SDL2_mixer x11 xext freetype2 fontconfig libpng libgif zlib fluidsynth")
 string(APPEND ZOMRA_PC_REQUIRES " libavformat libavcodec libswscale libavutil libswresample")
 set(ZOMRA_PC_LIBS_PRIVATE "${CMAKE_DL_LIBS} -pthread")
 list(TRANSFORM ZOMRA_PC_LIBS_PRIVATE PREPEND "-l" REGEX "^[^-]")

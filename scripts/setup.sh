@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # libraries
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev zlib1g-dev libpng-dev libgif-dev
-  libx11-dev
+  libx11-dev libxext-dev
   # multimedia: video through FFmpeg, MIDI through FluidSynth with a General MIDI SoundFont
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libswresample-dev
   libfluidsynth-dev fluid-soundfont-gm

@@ -2,7 +2,9 @@
 // display, beside a plain SDL program that blits the same 8-bit frames to its window surface and
 // updates the window, for a launcher frame, random pixels and long runs, at the launcher's size
 // and at 1920 × 1080, with caches warm and flushed; the conversion alone beside a memcpy of its
-// output; and a frame whose only change is the intro's emblem.
+// output; and a frame whose only change is the intro's emblem. Our presents do not wait for the X
+// server each time, only for an image it still reads: the last timed present waits for all of
+// them, and what the window shows is checked after the loop as well as before.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -197,6 +199,7 @@ struct OurWindow {
         win.Update();
         platform::PresentWindowChanges();
     }
+    void AwaitShown() { platform::CurrentDisplay().AwaitPresents(); }
     std::string title;
     GameWin win;
     SDL_Window* host = nullptr;
@@ -264,17 +267,22 @@ void BM_OursPresent(benchmark::State& state, Kind kind, int size, bool cold) {
     for (const Frame& f : frames) {
         w.Load(f);
         w.Present();
+        w.AwaitShown();
         CheckShown(w.host, f, "our present");
     }
     Pump();
     int k = 0;
+    benchmark::IterationCount n = 0;
     for (auto _ : state) {
         w.Load(frames[k ^= 1]);
         if (cold) FlushCaches();
         auto t0 = std::chrono::steady_clock::now();
         w.Present();
+        // Presents do not wait for the X server: the last one's time includes all it owes.
+        if (++n == state.max_iterations) w.AwaitShown();
         state.SetIterationTime(Seconds(t0));
     }
+    CheckShown(w.host, frames[k], "our presents");
     SetPixels(state, frames[0]);
 }
 
@@ -296,6 +304,7 @@ void BM_SdlPresent(benchmark::State& state, Kind kind, int size, bool cold) {
         SdlPresent(w, sources[k].s);
         state.SetIterationTime(Seconds(t0));
     }
+    CheckShown(w.window, frames[k], "SDL's blits");
     SetPixels(state, frames[0]);
 }
 
@@ -362,15 +371,18 @@ void BM_OursEmblemFrame(benchmark::State& state) {
         }
     w.Load(frames[0]);
     w.Present();
+    w.AwaitShown();
     Pump();
     // A mark outside the emblem that a present of the whole window would overwrite.
     const uint32_t kMark = 0xABCDEF;
     if (!MarkWindow(w.host, 0, 0, kMark)) Fail("cannot draw into our window");
     int k = 0;
+    benchmark::IterationCount n = 0;
     for (auto _ : state) {
         w.Load(frames[k ^= 1]);
         auto t0 = std::chrono::steady_clock::now();
         w.Present();
+        if (++n == state.max_iterations) w.AwaitShown();
         state.SetIterationTime(Seconds(t0));
     }
     CheckShown(w.host, frames[k], "our emblem frames", kMark);

@@ -1,7 +1,9 @@
 // The launcher on a real X server (Xvfb) with the SDL display, driven by real X input: a click, a
 // key, and a close request from the host, after which it must end with status 0; and a second copy
 // that only activates another program's window; and typing, copy and paste through the X
-// clipboard in an edit box of the demonstration program.
+// clipboard in an edit box of the demonstration program; and the sdl display's presents as the X
+// server shows them.
+#include <SDL.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +20,10 @@
 #include <vector>
 
 #include "../platform/mm/testmedia.h"
+#include "platform/display/backend.h"
 #include "session.h"
 #include "xclipboard.h"
+#include "xshown.h"
 #include "xwindows.h"
 
 extern char** environ;
@@ -453,5 +457,101 @@ TEST_F(OnXvfb, AMovieShowsInItsWindowOnTheRealDisplay) {
     EXPECT_GE(colours.size(), 6u);
     EXPECT_LT(double(off) / (64 * 48 * 3), 40.0);
 }
+
+// The sdl display in this process on the real X server, at a zoom: what the window shows, read
+// back from the server, after a whole present, partial ones (which alternate between the
+// window's images), new colours and a resize.
+class DisplayOnXvfb : public OnXvfb, public testing::WithParamInterface<int> {
+  protected:
+    // Room for the zoom: a smaller screen lowers it.
+    void SetUp() override {
+        screenW_ = 1700;
+        screenH_ = 1300;
+        OnXvfb::SetUp();
+    }
+};
+
+TEST_P(DisplayOnXvfb, TheWindowShowsEveryPresentThroughItsColours) {
+    const int scale = GetParam();
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("ZOMRA_SCALE", std::to_string(scale).c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    std::unique_ptr<platform::Display> display(platform::FindDisplayBootstrap("sdl")->create());
+    ASSERT_TRUE(display);
+
+    platform::Surface s;
+    auto colours = std::make_shared<platform::HardwarePalette>();
+    auto paint = [&](uint32_t seed) {
+        for (int i = 0; i < 256; i++)
+            for (int c = 0; c < 3; c++)
+                colours->rgb[i][c] = uint8_t(i * (c + 3) + seed);
+        colours->version = platform::NextPaletteVersion();
+        s.colors = colours;
+    };
+    auto resize = [&](int w, int h) {
+        s.width = w;
+        s.height = h;
+        s.pitch = w + 5;
+        s.pixels.assign(size_t(s.pitch) * h, 0);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                s.pixels[size_t(y) * s.pitch + x] = uint8_t(x * 7 + y * 13);
+    };
+    paint(0);
+    resize(70, 12);
+    platform::HostWindowDesc desc;
+    desc.hwnd = 3;
+    desc.x = desc.y = 20;
+    desc.width = s.width;
+    desc.height = s.height;
+    desc.title = "presents";
+    display->ShowWindow(desc);
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; id++)
+        if (SDL_Window* w = SDL_GetWindowFromID(id))
+            if (std::string(SDL_GetWindowTitle(w)) == "presents") window = w;
+    ASSERT_TRUE(window);
+
+    auto wrongPixels = [&] {
+        display->AwaitPresents();
+        const int w = s.width * scale, h = s.height * scale;
+        std::vector<uint32_t> shown = ShownInWindow(window, w, h);
+        if (shown.size() != size_t(w) * h) return -1;
+        int wrong = 0;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const uint8_t* c = colours->rgb[s.pixels[size_t(y / scale) * s.pitch + x / scale]];
+                wrong += shown[size_t(y) * w + x] != (uint32_t(c[0]) << 16 | c[1] << 8 | c[2]);
+            }
+        return wrong;
+    };
+    auto change = [&](RECT r, uint8_t add) {
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++)
+                s.pixels[size_t(y) * s.pitch + x] += add;
+        display->Present(3, s, r);
+    };
+    display->Present(3, s, RECT{0, 0, 70, 12});
+    EXPECT_EQ(wrongPixels(), 0) << "a whole present";
+    change(RECT{3, 2, 40, 7}, 50);
+    EXPECT_EQ(wrongPixels(), 0) << "a partial present";
+    change(RECT{50, 5, 68, 11}, 90);
+    change(RECT{10, 0, 60, 12}, 1);
+    change(RECT{0, 6, 9, 12}, 3);
+    EXPECT_EQ(wrongPixels(), 0) << "partial presents one after another";
+    paint(77);
+    display->Present(3, s, RECT{0, 0, 70, 12});
+    EXPECT_EQ(wrongPixels(), 0) << "new colours";
+    resize(90, 20);
+    desc.width = s.width;
+    desc.height = s.height;
+    display->ShowWindow(desc);
+    display->PollInput();
+    display->Present(3, s, RECT{0, 0, 90, 20});
+    EXPECT_EQ(wrongPixels(), 0) << "after a resize";
+    display->HideWindow(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, DisplayOnXvfb, testing::Values(1, 2));
 
 } // namespace

@@ -81,6 +81,8 @@ class Display {
     virtual void Present(HWND hwnd, const Surface& surface, const RECT& dirty) = 0;
     // The hardware palette changed: show every shown window again through the new colours.
     virtual void PaletteChanged() {}
+    // Returns once the host shows every present made so far: presents need not wait for it.
+    virtual void AwaitPresents() {}
 
     // The host screen and its work area (the screen without panels) in platform pixels; false for
     // a display that keeps the platform's own fixed desktop.

@@ -1,8 +1,9 @@
 // The 8-bit to 32-bit conversion behind every present. It runs over the whole window whenever the
 // palette animates or a frame changes everywhere, so it is written for speed on any frame and
 // with cold caches: its only table is the 1 KB colour map (a larger one costs more in misses than
-// it saves). Where the processor has 64-byte byte permutes, 64 indices are looked up in a few
-// instructions; elsewhere four pixels are stored at once.
+// it saves). Where the processor has 64-byte byte permutes, 64 output pixels (at any zoom) are
+// looked up in a few instructions, the map split into four planes of bytes; elsewhere four pixels
+// are stored at once.
 #include "platform/display/sdl/convert.h"
 
 #include <cstring>
@@ -55,8 +56,10 @@ void ConvertRowScaled(const uint8_t* src, uint32_t* dst, int w, const uint32_t* 
 #ifdef __x86_64__
 #define ZOMRA_PERMUTE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
-// Blocks narrower than one vector keep the plain loop: loading the planes would cost more.
+// Blocks narrower than one vector (in output pixels) keep the plain loop: loading the planes
+// would cost more.
 const int kVectorMinWidth = 64;
+const size_t kStreamBytes = 2u << 20;
 
 bool HasBytePermutes() {
     static const bool has =
@@ -64,35 +67,44 @@ bool HasBytePermutes() {
     return has;
 }
 
-// Picks 128-bit lanes of two vectors, in the zero-masked form: GCC 12 warns about the undefined
-// source of the plain one.
-template <int kPick> ZOMRA_PERMUTE_TARGET inline __m512i Lanes(__m512i a, __m512i b) {
-    return _mm512_maskz_shuffle_i64x2(0xFF, a, b, kPick);
+// Unpacking interleaves bytes only within 128-bit lanes, so the indices are first put in the
+// order that makes each unpacked vector hold 16 pixels in a row: byte 16L + 4j + i takes pixel
+// 16j + 4L + i. At a zoom the same permute repeats each index `scale` times.
+ZOMRA_PERMUTE_TARGET inline __m512i IndexOrder(int scale, int step) {
+    alignas(64) uint8_t order[64];
+    for (int n = 0; n < 64; n++) {
+        int pixel = 16 * (n % 16 / 4) + 4 * (n / 16) + n % 4;
+        order[n] = uint8_t(pixel / scale < step ? pixel / scale : 0);
+    }
+    return _mm512_load_si512(order);
 }
 
-// 64 indices: each plane's byte from two 128-byte permutes chosen by the index's top bit, then
-// the four planes interleaved into pixels. Only the pixels of `mask` (one bit per index) are
-// stored.
-ZOMRA_PERMUTE_TARGET inline void Convert64(const __m512i (&plane)[4][4], __m512i idx, uint32_t* dst,
-                                           __mmask64 mask) {
+// Byte k of every pixel of 64 indices, from two 128-byte permutes chosen by the index's top bit.
+ZOMRA_PERMUTE_TARGET inline __m512i Plane(const __m512i (&plane)[4], __m512i idx, __mmask64 high) {
+    __m512i lo = _mm512_permutex2var_epi8(plane[0], idx, plane[1]);
+    __m512i hi = _mm512_permutex2var_epi8(plane[2], idx, plane[3]);
+    return _mm512_mask_blend_epi8(high, lo, hi);
+}
+
+// 64 pixels from the indices `order` picks of `src`; only the pixels of `mask` are stored. The top
+// byte of host pixels is most often the same in every colour (no alpha), and is then not looked
+// up.
+template <bool kSameTop, bool kStream>
+ZOMRA_PERMUTE_TARGET inline void Convert64(const __m512i (&plane)[4][4], __m512i top, __m512i order,
+                                           __m512i src, uint32_t* dst, __mmask64 mask) {
+    // The zero-masked form: GCC 12 warns about the undefined source of the plain one.
+    __m512i idx = _mm512_maskz_permutexvar_epi8(~uint64_t(0), order, src);
     __mmask64 high = _mm512_movepi8_mask(idx);
-    __m512i b[4];
-    for (int k = 0; k < 4; k++) {
-        __m512i lo = _mm512_permutex2var_epi8(plane[k][0], idx, plane[k][1]);
-        __m512i hi = _mm512_permutex2var_epi8(plane[k][2], idx, plane[k][3]);
-        b[k] = _mm512_mask_blend_epi8(high, lo, hi);
-    }
-    // Unpacking works within 128-bit lanes: q0 ... q3 hold pixels 0-3, 4-7, 8-11, 12-15 of each
-    // lane, and the lanes are then transposed into four runs of 16 pixels.
-    __m512i lo01 = _mm512_unpacklo_epi8(b[0], b[1]), hi01 = _mm512_unpackhi_epi8(b[0], b[1]);
-    __m512i lo23 = _mm512_unpacklo_epi8(b[2], b[3]), hi23 = _mm512_unpackhi_epi8(b[2], b[3]);
-    __m512i q0 = _mm512_unpacklo_epi16(lo01, lo23), q1 = _mm512_unpackhi_epi16(lo01, lo23);
-    __m512i q2 = _mm512_unpacklo_epi16(hi01, hi23), q3 = _mm512_unpackhi_epi16(hi01, hi23);
-    __m512i a = Lanes<0x44>(q0, q1), c = Lanes<0x44>(q2, q3);
-    __m512i e = Lanes<0xEE>(q0, q1), g = Lanes<0xEE>(q2, q3);
-    const __m512i out[4] = {Lanes<0x88>(a, c), Lanes<0xDD>(a, c), Lanes<0x88>(e, g),
-                            Lanes<0xDD>(e, g)};
-    if (mask == ~uint64_t(0)) {
+    __m512i b0 = Plane(plane[0], idx, high), b1 = Plane(plane[1], idx, high);
+    __m512i b2 = Plane(plane[2], idx, high), b3 = kSameTop ? top : Plane(plane[3], idx, high);
+    __m512i lo01 = _mm512_unpacklo_epi8(b0, b1), hi01 = _mm512_unpackhi_epi8(b0, b1);
+    __m512i lo23 = _mm512_unpacklo_epi8(b2, b3), hi23 = _mm512_unpackhi_epi8(b2, b3);
+    const __m512i out[4] = {_mm512_unpacklo_epi16(lo01, lo23), _mm512_unpackhi_epi16(lo01, lo23),
+                            _mm512_unpacklo_epi16(hi01, hi23), _mm512_unpackhi_epi16(hi01, hi23)};
+    if (kStream && mask == ~uint64_t(0)) {
+        for (int k = 0; k < 4; k++)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(dst + 16 * k), out[k]);
+    } else if (mask == ~uint64_t(0)) {
         for (int k = 0; k < 4; k++)
             _mm512_storeu_si512(dst + 16 * k, out[k]);
     } else {
@@ -101,22 +113,41 @@ ZOMRA_PERMUTE_TARGET inline void Convert64(const __m512i (&plane)[4][4], __m512i
     }
 }
 
+__mmask64 LowBits(int n) {
+    return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+}
+
+// Each step takes the indices of up to 64 output pixels; loads are masked, so that no byte past
+// the block is read.
+template <bool kSameTop, bool kStream>
 ZOMRA_PERMUTE_TARGET void ConvertBlockPermute(const uint8_t* src, int srcPitch, uint8_t* dst,
-                                              int dstPitch, int w, int h,
+                                              int dstPitch, int w, int h, int scale,
                                               const uint8_t (&planes)[4][256]) {
     __m512i plane[4][4];
     for (int k = 0; k < 4; k++)
         for (int j = 0; j < 4; j++)
             plane[k][j] = _mm512_load_si512(&planes[k][64 * j]);
-    const int tail = w % 64;
-    const __mmask64 tailMask = tail ? ~uint64_t(0) >> (64 - tail) : 0;
-    for (int y = 0; y < h; y++, src += srcPitch, dst += dstPitch) {
+    const __m512i top = _mm512_set1_epi8(char(planes[3][0]));
+    const int step = 64 / scale; // indices per step
+    const __m512i order = IndexOrder(scale, step);
+    const __mmask64 stepIn = LowBits(step), stepOut = LowBits(step * scale);
+    const int tail = w % step;
+    const __mmask64 tailIn = LowBits(tail), tailOut = LowBits(tail * scale);
+    const size_t rowBytes = size_t(w) * scale * 4;
+    for (int y = 0; y < h; y++, src += srcPitch, dst += size_t(dstPitch) * scale) {
         uint32_t* out = reinterpret_cast<uint32_t*>(dst);
         int x = 0;
-        for (; x + 64 <= w; x += 64)
-            Convert64(plane, _mm512_loadu_si512(src + x), out + x, ~uint64_t(0));
-        if (tail) Convert64(plane, _mm512_maskz_loadu_epi8(tailMask, src + x), out + x, tailMask);
+        for (; x + step <= w; x += step)
+            Convert64<kSameTop, kStream>(plane, top, order,
+                                         _mm512_maskz_loadu_epi8(stepIn, src + x), out + x * scale,
+                                         stepOut);
+        if (tail)
+            Convert64<kSameTop, false>(plane, top, order, _mm512_maskz_loadu_epi8(tailIn, src + x),
+                                       out + x * scale, tailOut);
+        for (int k = 1; k < scale; k++)
+            memcpy(dst + size_t(k) * dstPitch, dst, rowBytes);
     }
+    if (kStream) _mm_sfence();
 }
 #endif
 
@@ -127,6 +158,9 @@ void IndexedConverter::SetMap(const uint32_t fresh[256], uint32_t version, uint3
     for (int i = 0; i < 256; i++)
         for (int k = 0; k < 4; k++)
             planes_[k][i] = uint8_t(fresh[i] >> (8 * k));
+    sameTop_ = true;
+    for (int i = 1; i < 256; i++)
+        sameTop_ = sameTop_ && planes_[3][i] == planes_[3][0];
     version_ = version;
     layout_ = layout;
 }
@@ -134,8 +168,17 @@ void IndexedConverter::SetMap(const uint32_t fresh[256], uint32_t version, uint3
 void IndexedConverter::Convert(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w,
                                int h, int scale) {
 #ifdef __x86_64__
-    if (scale == 1 && w >= kVectorMinWidth && HasBytePermutes()) {
-        ConvertBlockPermute(src, srcPitch, dst, dstPitch, w, h, planes_);
+    if (path_ == ConvertPath::kFastest && w * scale >= kVectorMinWidth && HasBytePermutes()) {
+        // Blocks larger than this processor's own caches go past them: ordinary stores would
+        // first read every line the block overwrites, most often from another core (the X
+        // server's, which read the image last) or from memory. Only whole aligned vectors stream.
+        bool stream = scale == 1 && size_t(w) * h * 4 >= kStreamBytes &&
+                      (reinterpret_cast<uintptr_t>(dst) & 63) == 0 && (dstPitch & 63) == 0;
+        auto run =
+            sameTop_
+                ? (stream ? ConvertBlockPermute<true, true> : ConvertBlockPermute<true, false>)
+                : (stream ? ConvertBlockPermute<false, true> : ConvertBlockPermute<false, false>);
+        run(src, srcPitch, dst, dstPitch, w, h, scale, planes_);
         return;
     }
 #endif

@@ -8,8 +8,14 @@
 
 namespace platform {
 
+// The plain path runs everywhere; the fastest one needs a processor that has it, and the plain
+// one is then chosen only by tests.
+enum class ConvertPath { kFastest, kPlain };
+
 class IndexedConverter {
   public:
+    explicit IndexedConverter(ConvertPath path = ConvertPath::kFastest) : path_(path) {}
+
     // Brings the colour map up to date when the palette's version or the host pixel layout
     // changed; `pack(r, g, b)` builds one host pixel.
     template <typename Pack> void Update(const HardwarePalette& pal, uint32_t layout, Pack pack) {
@@ -30,10 +36,12 @@ class IndexedConverter {
   private:
     void SetMap(const uint32_t fresh[256], uint32_t version, uint32_t layout);
 
+    ConvertPath path_;
     uint32_t pixel_[256] = {};
     // The same map as four planes of 256 bytes (byte k of every pixel in plane k), for the byte
     // permutes of the vector path.
     alignas(64) uint8_t planes_[4][256] = {};
+    bool sameTop_ = false; // every pixel has the same top byte
     uint32_t version_ = 0; // palette version the map was built from; 0: never built
     uint32_t layout_ = 0;
 };

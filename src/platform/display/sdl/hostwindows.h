@@ -15,5 +15,9 @@ void ActivateX11Window(uint32_t hostId);
 // before we answer it (a clipboard request whose asker did not wait) is no error of ours: Xlib
 // would end the program for it.
 void GuardX11Connection();
+// After GuardX11Connection: errors on `connection` (an Xlib Display*, null for none) are counted
+// in `*errors` instead of ending the program. The connection that presents through shared memory
+// finds out so that an image the server cannot attach is shown another way.
+void CountX11Errors(void* connection, int* errors);
 
 } // namespace platform

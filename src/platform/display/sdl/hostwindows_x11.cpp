@@ -64,11 +64,18 @@ struct Connection {
 }
 
 XErrorHandler gEarlierHandler = nullptr;
+Display* gCountedConnection = nullptr;
+int* gCountedErrors = nullptr;
 
 // Answering a selection request writes a property on the asker's window and sends it an event;
-// both fail with BadWindow when the asker has gone meanwhile. Everything else goes on to the
-// handler that was there before (SDL's, then Xlib's).
+// both fail with BadWindow when the asker has gone meanwhile. Errors of the presenting connection
+// are counted for it. Everything else goes on to the handler that was there before (SDL's, then
+// Xlib's).
 int SkipVanishedPeers(Display* dpy, XErrorEvent* e) {
+    if (dpy == gCountedConnection) {
+        ++*gCountedErrors;
+        return 0;
+    }
     if (e->error_code == BadWindow &&
         (e->request_code == X_SendEvent || e->request_code == X_ChangeProperty))
         return 0;
@@ -81,6 +88,11 @@ void GuardX11Connection() {
     XSetIOErrorHandler(LostConnection);
     XErrorHandler earlier = XSetErrorHandler(SkipVanishedPeers);
     if (earlier != SkipVanishedPeers) gEarlierHandler = earlier;
+}
+
+void CountX11Errors(void* connection, int* errors) {
+    gCountedConnection = static_cast<Display*>(connection);
+    gCountedErrors = errors;
 }
 
 bool FindX11WindowByClass(const char* className, uint32_t* hostId) {

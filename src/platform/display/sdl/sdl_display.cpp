@@ -2,8 +2,10 @@
 //
 // Implements: windows (title, icon, position, size, minimise/restore both ways, close box,
 //   activation), presenting through each window's colour table 1:1 or at ZOMRA_SCALE (lowered
-//   to what leaves an 800 x 600 work area), re-presenting on palette changes and exposure, mouse
-//   and keyboard input, client-drag and client-size hit areas (WM_NCHITTEST), waiting with Wake
+//   to what leaves an 800 x 600 work area), only the changed rectangle, straight into X11
+//   shared-memory images without waiting for the server where it offers them (through the SDL
+//   window surface elsewhere), re-presenting on palette changes and exposure, mouse and
+//   keyboard input, client-drag and client-size hit areas (WM_NCHITTEST), waiting with Wake
 //   and the script's due times, other programs' windows on X11, the host screen's size and work
 //   area as the platform's screen, moves made by the host, only desktop drivers (X11, Wayland)
 //   unless another is asked for by name.
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "platform/display/backend.h"
 #include "platform/display/sdl/convert.h"
 #include "platform/display/sdl/hostwindows.h"
+#include "platform/display/sdl/shmimages.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/hostinput.h"
 #include "platform/user/user.h"
@@ -170,11 +174,14 @@ struct Icon {
 
 class SdlDisplay : public Display {
   public:
-    SdlDisplay(int scale, uint32_t wakeEvent, std::string session)
-        : scale_(scale), wakeEvent_(wakeEvent), session_(std::move(session)) {}
+    SdlDisplay(int scale, uint32_t wakeEvent, std::string session,
+               std::unique_ptr<ShmPresenter> presenter)
+        : scale_(scale), wakeEvent_(wakeEvent), session_(std::move(session)),
+          presenter_(std::move(presenter)) {}
     ~SdlDisplay() override {
         for (auto& [hwnd, w] : windows_)
-            if (w.window) SDL_DestroyWindow(w.window);
+            Destroy(w);
+        presenter_.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // SDL keeps hints and driver state until it is quit as a whole.
         if (SDL_WasInit(0) == 0) SDL_Quit();
@@ -230,7 +237,7 @@ class SdlDisplay : public Display {
     void HideWindow(HWND hwnd) override {
         auto it = windows_.find(hwnd);
         if (it == windows_.end()) return;
-        if (it->second.window) SDL_DestroyWindow(it->second.window);
+        Destroy(it->second);
         windows_.erase(it);
     }
 
@@ -269,6 +276,7 @@ class SdlDisplay : public Display {
     void Present(HWND hwnd, const Surface& surface, const RECT& dirty) override {
         HostWindow* w = Find(hwnd);
         if (!w || w->minimized) return;
+        if (presenter_ && PresentShared(*w, surface, dirty)) return;
         SDL_Surface* target = SDL_GetWindowSurface(w->window);
         if (!target) return;
         int left = std::max<int>(dirty.left, 0), top = std::max<int>(dirty.top, 0);
@@ -302,6 +310,10 @@ class SdlDisplay : public Display {
             RECT all = {0, 0, int16_t(s->width), int16_t(s->height)};
             Present(hwnd, *s, all);
         }
+    }
+
+    void AwaitPresents() override {
+        if (presenter_) presenter_->AwaitAll();
     }
 
     void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
@@ -366,6 +378,38 @@ class SdlDisplay : public Display {
         for (const auto& [hwnd, w] : windows_)
             if (SDL_GetWindowID(w.window) == id) return hwnd;
         return 0;
+    }
+
+    void Destroy(HostWindow& w) {
+        if (!w.window) return;
+        if (presenter_) presenter_->Forget(w.window);
+        SDL_DestroyWindow(w.window);
+    }
+
+    // Straight into the window's free shared image; false when the window has none.
+    bool PresentShared(HostWindow& w, const Surface& surface, const RECT& dirty) {
+        int s = scale_;
+        HostRect part = {std::max<int>(dirty.left, 0) * s, std::max<int>(dirty.top, 0) * s,
+                         std::min<int>(dirty.right, surface.width) * s,
+                         std::min<int>(dirty.bottom, surface.height) * s};
+        if (part.Empty()) return true;
+        ShmTarget t;
+        if (!presenter_->Begin(w.window, surface.width * s, surface.height * s, part, &t))
+            return false;
+        Uint32 layout = SDL_MasksToPixelFormatEnum(32, 0xFFu << t.redShift, 0xFFu << t.greenShift,
+                                                   0xFFu << t.blueShift, 0);
+        w.converter.Update(SurfacePalette(surface), layout, [&t](uint8_t r, uint8_t g, uint8_t b) {
+            return uint32_t(r) << t.redShift | uint32_t(g) << t.greenShift |
+                   uint32_t(b) << t.blueShift;
+        });
+        // Rectangles of whole zoomed pixels, so the division is exact.
+        const HostRect& r = t.part;
+        const uint8_t* src = surface.pixels.data() + size_t(r.top / s) * surface.pitch + r.left / s;
+        uint8_t* dst = t.pixels + size_t(r.top) * t.pitch + size_t(r.left) * 4;
+        w.converter.Convert(src, surface.pitch, dst, t.pitch, (r.right - r.left) / s,
+                            (r.bottom - r.top) / s, s);
+        presenter_->Put(w.window);
+        return true;
     }
 
     void ApplyIcon(HWND hwnd, HostWindow& w) {
@@ -493,6 +537,8 @@ class SdlDisplay : public Display {
     std::map<HWND, HostWindow> windows_; // shown windows
     std::map<HWND, Icon> icons_;
     std::vector<uint8_t> scratch_;
+    // Null: every window presents through its SDL window surface.
+    std::unique_ptr<ShmPresenter> presenter_;
 };
 
 // The session of a desktop driver: X11's display without its screen number, or Wayland's socket.
@@ -548,7 +594,8 @@ Display* CreateSdl() {
     // A driver asked for by name (a test's) keeps the zoom it was given: its screen is made up.
     bool desktop = session.compare(0, 3, "x11") == 0 || session.compare(0, 7, "wayland") == 0;
     int scale = ScaleFromEnvironment();
-    return new SdlDisplay(desktop ? FittingScale(scale) : scale, wakeEvent, session);
+    return new SdlDisplay(desktop ? FittingScale(scale) : scale, wakeEvent, session,
+                          ShmPresenter::Open());
 }
 
 } // namespace

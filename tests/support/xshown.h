@@ -1,5 +1,5 @@
 // What the X server shows in an SDL window, read back from the server: what a user sees, not what
-// a window surface holds. Apart from the benchmark, as Xlib's names clash with the library's.
+// a window surface holds. Apart from its users, as Xlib's names clash with the library's.
 #pragma once
 
 #include <SDL.h>
