@@ -34,6 +34,36 @@ tagRECT Intersect(long l, long t, long r, long b, const tagRECT& clip) {
     return out;
 }
 
+// Where one axis of a drawing lies in destination pixels: the first table entry of the stored
+// part, its first pixel and its length.
+struct Placed {
+    int diff;
+    long start;
+    int length;
+};
+
+// One axis of the scale a drawing uses. Its table maps every position to itself when num equals
+// den, and so does every length, so a drawing at 1:1 places itself without searching the table
+// or dividing.
+struct Axis {
+    int num, den;
+    const Int* pTable;
+
+    // Whether a gross length of n fits the tables once scaled.
+    bool Holds(int n) const {
+        return num == den ? n <= MAXTABLESIZE : Long(n) * num / den <= MAXTABLESIZE;
+    }
+
+    // The stored part, `off` pixels into the gross rectangle, drawn at pos moved by the hot spot.
+    // Destination pixels past the tables' end have no source pixel to show.
+    Placed Place(long pos, int hot, int off, int real) const {
+        if (num == den) return Placed{off, pos + hot + off, Min(real, MAXTABLESIZE - off)};
+        const int diff = StretchScaleMult(off, 0, 1, num, den, pTable);
+        return Placed{diff, pos + StretchScaleMult(hot, 0, 0, num, den, pTable) + diff,
+                      Min(StretchScaleMult(real, diff, 0, num, den, pTable), MAXTABLESIZE - diff)};
+    }
+};
+
 bool IsEmpty(const tagRECT& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
@@ -248,35 +278,25 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
     const tagRECT none{0, 0, 0, 0};
     EnsureSpriteScales();
     const bool stretch = mode == kStretch;
-    const int numH = stretch ? sScaleHorzNum : sScaleNum,
-              denH = stretch ? sScaleHorzDen : sScaleDen;
-    const int numV = stretch ? sScaleVertNum : sScaleNum,
-              denV = stretch ? sScaleVertDen : sScaleDen;
-    const Int* pH = stretch ? spSHorzTable : spSTable;
-    const Int* pV = stretch ? spSVertTable : spSTable;
+    const Axis across{stretch ? sScaleHorzNum : sScaleNum, stretch ? sScaleHorzDen : sScaleDen,
+                      stretch ? spSHorzTable : spSTable};
+    const Axis down{stretch ? sScaleVertNum : sScaleNum, stretch ? sScaleVertDen : sScaleDen,
+                    stretch ? spSVertTable : spSTable};
 
-    if (Long(GrossWidth()) * numH / denH > MAXTABLESIZE ||
-        Long(GrossHeight()) * numV / denV > MAXTABLESIZE) {
+    if (!across.Holds(GrossWidth()) || !down.Holds(GrossHeight())) {
         GUI.Log("Error: Sprite size exceeds scale table size");
         return none;
     }
     const int dxOff = realRect.left - grossRect.left, dyOff = realRect.top - grossRect.top;
     if (!hData || dxOff < 0 || dyOff < 0 || RealWidth() <= 0 || RealHeight() <= 0) return none;
 
-    const int hDiff = StretchScaleMult(dxOff, 0, 1, numH, denH, pH);
-    const int vDiff = StretchScaleMult(dyOff, 0, 1, numV, denV, pV);
-    const long tlX = long(x) + StretchScaleMult(hotX, 0, 0, numH, denH, pH) + hDiff;
-    const long tlY = long(y) + StretchScaleMult(hotY, 0, 0, numV, denV, pV) + vDiff;
-    // Destination pixels past the tables' end have no source pixel to show.
-    const int dw =
-        Min(StretchScaleMult(RealWidth(), hDiff, 0, numH, denH, pH), MAXTABLESIZE - hDiff);
-    const int dh =
-        Min(StretchScaleMult(RealHeight(), vDiff, 0, numV, denV, pV), MAXTABLESIZE - vDiff);
-    if (dw <= 0 || dh <= 0) return none;
+    const Placed h = across.Place(x, hotX, dxOff, RealWidth());
+    const Placed v = down.Place(y, hotY, dyOff, RealHeight());
+    if (h.length <= 0 || v.length <= 0) return none;
 
     tagRECT clip;
     rfPort.GetClip(&clip);
-    const tagRECT r = Intersect(tlX, tlY, tlX + dw, tlY + dh, clip);
+    const tagRECT r = Intersect(h.start, v.start, h.start + h.length, v.start + v.length, clip);
     if (IsEmpty(r)) return none;
 
     PortLock lock(rfPort, "Warning: Port not locked on Sprite Draw");
@@ -290,19 +310,19 @@ tagRECT Sprite::DrawWith(GRPort& rfPort, int sThru, int x, int y, int mode, UCha
     b.pBase = rfPort.BaseAddr();
     b.stride = rfPort.MSGraf()->topDown ? rfPort.RowBytes() : -Long(rfPort.RowBytes());
     b.portHeight = Int(rfPort.Height());
-    b.pHorz = pH;
-    b.pVert = pV;
+    b.pHorz = across.pTable;
+    b.pVert = down.pTable;
     b.key = sThru == NORMSEETHRU ? seeThru : sThru == NOSEETHRU ? kSprNoKey : (sThru & 0xFF);
     b.tlX = r.left;
     b.tlY = r.top;
     b.width = RectWidth(r);
     b.height = RectHeight(r);
-    b.xClip = Int(r.left - tlX);
-    b.yClip = Int(r.top - tlY);
+    b.xClip = Int(r.left - h.start);
+    b.yClip = Int(r.top - v.start);
     b.dxOff = Int(dxOff);
     b.dyOff = Int(dyOff);
-    b.hDiff = Int(hDiff);
-    b.vDiff = Int(vDiff);
+    b.hDiff = Int(h.diff);
+    b.vDiff = Int(v.diff);
     if (mode == kMono)
         DRAWMONOSPRITEASM(b, color);
     else if (stretch)

@@ -138,9 +138,11 @@ const Case kCases[] = {
     {"1:2", 1, 2, 0, 0, 7, 3},
     {"5:4 cut on the right", 5, 4, 0, 0, 120, 2},
     {"1:3", 1, 3, 0, 0, 2, 50},
+    {"3:3, which is 1:1", 3, 3, 0, 0, -21, 13},
     {"stretched 3:2 across, 1:1 down", 3, 2, 1, 1, -5, 30},
     {"stretched 1:1 across, 2:1 down", 1, 1, 2, 1, 40, -7},
     {"stretched 2:3 across, 3:1 down", 2, 3, 3, 1, 13, -1},
+    {"stretched 2:2 across, 1:2 down", 2, 2, 1, 2, 9, 4},
 };
 
 // Draws the sprite through every case and mode with the loops chosen now, each beside the

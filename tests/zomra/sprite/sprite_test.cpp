@@ -358,6 +358,22 @@ TEST_F(SpriteTest, TooLargeForTheScaleTableDrawsNothing) {
     SETGLOBALSPRITESCALE(1, 1);
     EXPECT_TRUE(SameRect(s.Draw(dest, 0, 0), tagRECT{0, 0, 600, 4}));
     EXPECT_EQ(dest.GetPixel(599, 3), 5);
+
+    // At 1:1 the limit is the table's length itself, across and down.
+    for (const bool across : {true, false}) {
+        SCOPED_TRACE(across ? "across" : "down");
+        GRPort big;
+        ASSERT_EQ(big.Init(across ? 1025 : 2, across ? 2 : 1025), SUCCESS);
+        big.FillColor(6);
+        Sprite b;
+        b.Extract(big, kKey, 0, 0, big.Width(), big.Height());
+        LogCapture refused;
+        EXPECT_TRUE(SameRect(b.Draw(dest, 0, 0), tagRECT{0, 0, 0, 0}));
+        EXPECT_TRUE(refused.Has("Error: Sprite size exceeds scale table size"));
+        b.Extract(big, kKey, 0, 0, across ? 1024 : 2, across ? 2 : 1024);
+        const tagRECT drawn = b.Draw(dest, 0, 0);
+        EXPECT_TRUE(drawn.left < drawn.right && drawn.top < drawn.bottom) << Show(drawn);
+    }
 }
 
 // Drawing a merged sprite at a point looks like drawing the destination sprite there and then
