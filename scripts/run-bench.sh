@@ -2,20 +2,26 @@
 # Runs every benchmark program of the build, each beside its anchors, and ends with one summary
 # table. Rows named "<path>/ours" and "<path>/vs:<anchor>@<goal>" pair up there: the ratio is the
 # anchor's time over ours, and a goal is the ratio to reach. The present benchmark runs in its own
-# Xvfb. Anchor names hold no "/". BENCH_CPU=N pins every benchmark program (not the X server) to core N.
+# Xvfb. Anchor names hold no "/". BENCH_CPU=N pins every benchmark program to core N, and that Xvfb
+# to core N+1 (or BENCH_X_CPU): an X server left to roam shares cores with whatever else runs and
+# makes both sides of the present rows swing by several times.
 set -euo pipefail
 build=${1:-build}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 pin=()
-[ -n "${BENCH_CPU:-}" ] && pin=(taskset -c "$BENCH_CPU")
+xpin=()
+if [ -n "${BENCH_CPU:-}" ]; then
+  pin=(taskset -c "$BENCH_CPU")
+  xpin=(taskset -c "${BENCH_X_CPU:-$(((BENCH_CPU + 1) % $(nproc)))}")
+fi
 status=0
 shopt -s nullglob
 for b in "$build"/bench/*; do
   [ -x "$b" ] && [ -f "$b" ] || continue
   name=$(basename "$b")
   run=("${pin[@]}" "$b")
-  [ "$name" = bench_present ] && run=(xvfb-run -a -s "-screen 0 4000x1700x24" "${run[@]}")
+  [ "$name" = bench_present ] && run=("${xpin[@]}" xvfb-run -a -s "-screen 0 4000x1700x24" "${run[@]}")
   echo "== $name"
   # JSON, since a CSV report requires every row to carry the same counters.
   if ! "${run[@]}" --benchmark_min_time=0.2 --benchmark_out="$out/$name.json" \

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <vector>
 
 #include "platform/display/sdl/hostwindows.h"
 
@@ -22,6 +23,10 @@ namespace {
 // A put whose completion does not come within this time is checked with a round trip: the server
 // sends none for a put that failed (a window destroyed meanwhile).
 const int kPatienceMs = 250;
+
+// A change of at most this many pixels, and at most a quarter of the window, is sent in the put
+// request itself: the server's round trip for a completion costs more than the copy then.
+const long kSmallPixels = 64 * 1024;
 
 // The shift of an 8-bit channel mask, -1 for another mask.
 int ChannelShift(unsigned long mask) {
@@ -46,7 +51,11 @@ struct Win {
     int width = 0, height = 0;
     Image images[2];
     int next = 0; // the image the next present writes
-    HostRect put; // what Begin readied in images[1 - next]
+    HostRect put; // what Begin readied in images[1 - next], or in `copy`
+    // Client memory of the images' layout for small changes, which Xlib copies into the request.
+    XImage* copy = nullptr;
+    std::vector<char> copyPixels;
+    bool copying = false; // the present Begin readied goes through `copy`
 };
 
 } // namespace
@@ -111,7 +120,29 @@ struct ShmPresenter::State {
         im = Image();
     }
 
+    void FreeCopy(Win& w) {
+        if (w.copy) {
+            w.copy->data = nullptr;
+            XDestroyImage(w.copy);
+        }
+        w.copy = nullptr;
+        w.copyPixels = std::vector<char>();
+    }
+
+    // The client-side image, made the first time a small change comes.
+    bool MakeCopy(Win& w) {
+        if (w.copy) return true;
+        const XImage* like = w.images[0].image;
+        w.copyPixels.assign(size_t(like->bytes_per_line) * w.height, 0);
+        w.copy = XCreateImage(dpy, w.visual, unsigned(w.depth), ZPixmap, 0, w.copyPixels.data(),
+                              unsigned(like->width), unsigned(w.height), 32, like->bytes_per_line);
+        if (w.copy && w.copy->bits_per_pixel == 32 && w.copy->byte_order == LSBFirst) return true;
+        FreeCopy(w);
+        return false;
+    }
+
     void Release(Win& w) {
+        FreeCopy(w);
         for (Image& im : w.images)
             Free(im);
         if (w.gc) XFreeGC(dpy, w.gc);
@@ -183,6 +214,7 @@ struct ShmPresenter::State {
 
     bool Resize(Win& w, int width, int height) {
         // The server is done with an image before it detaches it: requests keep their order.
+        FreeCopy(w);
         for (Image& im : w.images)
             Free(im);
         w.width = w.height = 0;
@@ -224,7 +256,20 @@ bool ShmPresenter::Begin(SDL_Window* window, int width, int height, const HostRe
     }
     HostRect part = {std::max(dirty.left, 0), std::max(dirty.top, 0), std::min(dirty.right, width),
                      std::min(dirty.bottom, height)};
+    target->redShift = ChannelShift(w.visual->red_mask);
+    target->greenShift = ChannelShift(w.visual->green_mask);
+    target->blueShift = ChannelShift(w.visual->blue_mask);
     Image& im = w.images[w.next];
+    const long area = long(part.right - part.left) * (part.bottom - part.top);
+    w.copying =
+        !im.fresh && area <= kSmallPixels && area * 4 <= long(width) * height && s_->MakeCopy(w);
+    if (w.copying) {
+        w.put = part;
+        target->part = part;
+        target->pixels = reinterpret_cast<uint8_t*>(w.copy->data);
+        target->pitch = w.copy->bytes_per_line;
+        return true;
+    }
     s_->AwaitFree(im);
     // Every put is written just before, so what an image held before matters only for a new one,
     // whose first put shows all of it.
@@ -234,9 +279,6 @@ bool ShmPresenter::Begin(SDL_Window* window, int width, int height, const HostRe
     w.next = 1 - w.next;
     target->pixels = reinterpret_cast<uint8_t*>(im.image->data);
     target->pitch = im.image->bytes_per_line;
-    target->redShift = ChannelShift(w.visual->red_mask);
-    target->greenShift = ChannelShift(w.visual->green_mask);
-    target->blueShift = ChannelShift(w.visual->blue_mask);
     return true;
 }
 
@@ -244,9 +286,15 @@ void ShmPresenter::Put(SDL_Window* window) {
     auto it = s_->windows.find(window);
     if (it == s_->windows.end() || it->second.broken) return;
     Win& w = it->second;
-    Image& im = w.images[1 - w.next];
     const HostRect& r = w.put;
     if (r.Empty()) return;
+    if (w.copying) {
+        XPutImage(s_->dpy, w.xid, w.gc, w.copy, r.left, r.top, r.left, r.top,
+                  unsigned(r.right - r.left), unsigned(r.bottom - r.top));
+        XFlush(s_->dpy);
+        return;
+    }
+    Image& im = w.images[1 - w.next];
     XShmPutImage(s_->dpy, w.xid, w.gc, im.image, r.left, r.top, r.left, r.top,
                  unsigned(r.right - r.left), unsigned(r.bottom - r.top), True);
     im.busy = true;
