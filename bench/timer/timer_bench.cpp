@@ -2,7 +2,8 @@
 // they are dispatched (16 ms and 100 ms), and the processor time of 16 timers at 5 ms per second
 // of wall time; beside SDL_AddTimer callbacks that reach the program's thread through SDL's event
 // queue, in the same run. Lateness is measured against the ideal grid start + k * period (what an
-// animation sees) and as the error of each interval between two callbacks.
+// animation sees) and as the error of each interval between two callbacks. A thread that only
+// sleeps to the same due times shows the floor the machine itself sets.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <sys/prctl.h>
 #include <thread>
 #include <vector>
 
@@ -294,6 +297,33 @@ void BM_SdlTimerCpu16x5ms(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SdlTimerCpu16x5ms)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the machine's floor: a thread that only sleeps to each due time --------------------------
+
+// What the kernel gives any timer thread: clock_nanosleep to the absolute due times, with the
+// timer slack the library's own thread sets. No timer can be dispatched earlier than this wakes.
+void BM_SleepFloorLateness(benchmark::State& state) {
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    const int period = int(state.range(0));
+    const size_t n = size_t(Periods(period));
+    for (auto _ : state) {
+        std::vector<Steady::time_point> at;
+        at.reserve(n);
+        Steady::time_point start = Steady::now();
+        for (size_t k = 1; k <= n; ++k) {
+            auto due = start + std::chrono::milliseconds(period * int64_t(k));
+            auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch());
+            timespec ts = {time_t(ns.count() / 1000000000), long(ns.count() % 1000000000)};
+            int err;
+            while ((err = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr)) == EINTR)
+                ;
+            if (err) Fail("clock_nanosleep failed");
+            at.push_back(Steady::now());
+        }
+        Report(state, start, at, period);
+    }
+}
+BENCHMARK(BM_SleepFloorLateness)->Arg(16)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
