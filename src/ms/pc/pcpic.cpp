@@ -32,18 +32,29 @@ void PICINITTABLES(UInt* pTables, UChar paletteOffset) {
 
 namespace {
 
-// Writes the `n` pixels of string `code` at `out`, backwards from the last one along the prefix
-// chain; the last eight steps are replaced by one store of the eight-pixel string the chain
-// reaches, so exactly the string's bytes are written.
-inline void WriteString(UChar* out, size_t n, unsigned code, const UInt* pfx, const UChar* ext,
-                        const uint64_t* shortString) {
+// Strings of up to this many pixels are kept whole in their table entry, beside their length.
+constexpr size_t kWhole = 7;
+
+// Writes the `n` pixels of the long string `code` at `out`, backwards from the last one along the
+// prefix chain down to the whole string it starts with, which is stored in two overlapping
+// words: exactly the string's bytes are written.
+void WriteLongString(UChar* out, size_t n, unsigned code, const UInt* pfx, const UChar* ext,
+                     const uint64_t* entry) {
     UChar* p = out + n;
-    const UChar* const stop = n >= 8 ? out + 8 : out;
-    while (p != stop) {
-        *--p = UChar(ext[code]);
+    while (p != out + kWhole) {
+        *--p = ext[code];
         code = pfx[code];
     }
-    if (n >= 8) std::memcpy(out, &shortString[code], 8);
+    const uint64_t whole = entry[code] >> 8;
+    const uint32_t head = uint32_t(whole), tail = uint32_t(whole >> 24);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + 3, &tail, 4);
+}
+
+// Writes exactly the `n` (at most kWhole) pixels of a whole string's entry.
+inline void WriteWhole(UChar* out, size_t n, uint64_t entry) {
+    for (size_t i = 0; i < n; ++i)
+        out[i] = UChar(entry >> (8 * (i + 1)));
 }
 
 } // namespace
@@ -51,21 +62,21 @@ inline void WriteString(UChar* out, size_t n, unsigned code, const UInt* pfx, co
 // Strings are written backwards from their last pixel, so no pixel stack is needed: the length
 // table says in advance where each one ends. A string is written contiguously even across a row
 // end; the bytes that ran past the row's picture width are moved on to the next row afterwards,
-// which keeps the row padding out of the per-pixel work. Strings of up to eight pixels, nearly all
-// of them in a noisy picture, are also kept whole in eight bytes and written with one store; the
-// bytes past such a string are overwritten by the strings after it, so the store is only made
-// where eight bytes remain before the last pixel.
+// which keeps the row padding out of the per-pixel work. Strings of up to eight pixels are
+// written with one eight-byte store of the string and zeros where eight bytes remain before the
+// last pixel; the zeros are overwritten by the strings after them.
 //
-// The common code, a defined string of up to eight pixels well inside the output, is told from
-// all others by its length alone: the decoder's own length table holds 0 for the clear and end
-// codes and for every code not yet defined, and `fastEnd` stays eight bytes short of the next
-// row end and of the pixels' end.
+// Each code's table entry holds its length in the low byte (8 and more for a long string, 0 for
+// the clear and end codes and every code not yet defined) and, for a whole string, its pixels
+// above it. The common code, a whole string well inside the output, is told from all others by
+// that byte alone and written from the one entry it loads; `fastEnd` stays eight bytes short of
+// the next row end and of the pixels' end. Only long strings keep a prefix, a last pixel and a
+// full length, in tables of their own.
 int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned width, unsigned height,
                      unsigned rowBytes, unsigned basePixelSize, unsigned long inBytes) {
     if (basePixelSize < 1 || basePixelSize > kMaxCodeSize - 1 || rowBytes < width)
         return PIC_BADPARAMS;
     const UInt* roots = pTables + kPicTableEntries;
-    const UInt* rootLen = pTables + 2 * kPicTableEntries;
 
     const unsigned clear = 1u << basePixelSize;
     const unsigned end = clear + 1;
@@ -73,8 +84,8 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
     unsigned codeMask = (1u << codeSize) - 1;
     unsigned next = clear + 2;
     unsigned old = clear;
-    uint64_t oldString = 0; // the pixels of `old` while it has at most eight
-    size_t oldLen = 0;      // 0 right after a clear
+    uint64_t oldEntry = 0; // the entry of `old`
+    size_t oldLen = 0;     // its length; 0 right after a clear
 
     uint64_t bits = 0;
     unsigned nbits = 0;
@@ -82,19 +93,12 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
     const UChar* const inEnd = pIn + inBytes;
     const UChar* blockEnd = pIn; // end of the open sub-block
 
-    // The pixels of each string of up to eight, the first in the low byte and zeros past the
-    // string; only the entries of the roots and of codes already defined are ever read.
-    uint64_t shortString[kPicTableEntries];
-    // The decoder's own tables sit beside each other on the stack, which leaves the registers
-    // to the decoding state.
-    UInt length[kPicTableEntries] = {};
+    uint64_t entry[kPicTableEntries] = {};
     UInt pfx[kPicTableEntries];
     UChar ext[kPicTableEntries];
-    for (unsigned i = 0; i < clear; ++i) {
-        shortString[i] = roots[i];
-        length[i] = rootLen[i];
-        ext[i] = UChar(roots[i]);
-    }
+    UInt length[kPicTableEntries];
+    for (unsigned i = 0; i < clear; ++i)
+        entry[i] = 1 | uint64_t(roots[i] & 0xFF) << 8;
 
     const size_t pad = rowBytes - width;
     UChar* out = pOut;
@@ -150,11 +154,11 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
         bits >>= codeSize;
         nbits -= codeSize;
 
-        size_t n = length[code];
+        uint64_t e = entry[code];
+        size_t n = e & 0xFF;
         UChar first;
-        uint64_t string;
-        if (n - 1 < 8 && out < fastEnd && oldLen) {
-            string = shortString[code];
+        if (n - 1 < kWhole && out < fastEnd && oldLen) {
+            const uint64_t string = e >> 8;
             std::memcpy(out, &string, 8);
             first = UChar(string);
         } else {
@@ -162,7 +166,7 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
             if (code == end) return PIC_ENDCODE;
             if (code == clear) {
                 for (unsigned c = clear + 2; c < next; ++c)
-                    length[c] = 0;
+                    entry[c] = 0;
                 codeSize = basePixelSize + 1;
                 codeMask = (1u << codeSize) - 1;
                 next = clear + 2;
@@ -173,40 +177,47 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
                 // Only a root can follow a clear; the table above the roots holds stale strings.
                 if (code >= clear) return PIC_BADCODE;
                 if (out == outLimit) return PIC_PASTEND_FIRST;
-                *out++ = UChar(ext[code]);
+                *out++ = UChar(e >> 8);
                 old = code;
-                oldString = shortString[code];
-                oldLen = n;
+                oldEntry = e;
+                oldLen = 1;
                 continue;
             }
             if (code < next) {
+                if (n > kWhole) n = length[code];
                 if (n > size_t(outLimit - out)) return PIC_PASTEND_OLD;
-                string = shortString[code];
-                if (n <= 8 && out < storesEnd) {
+                if (n <= kWhole && out < storesEnd) {
+                    const uint64_t string = e >> 8;
                     std::memcpy(out, &string, 8);
-                    first = UChar(string);
+                } else if (n <= kWhole) {
+                    WriteWhole(out, n, e);
                 } else {
-                    WriteString(out, n, code, pfx, ext, shortString);
-                    first = *out;
+                    WriteLongString(out, n, code, pfx, ext, entry);
                 }
             } else {
                 // The code being defined: the string of `old` followed by its own first pixel.
                 n = oldLen + 1;
                 if (n > size_t(outLimit - out)) return PIC_PASTEND_NEW;
-                WriteString(out, oldLen, old, pfx, ext, shortString);
-                first = *out;
-                out[oldLen] = first;
-                string = oldString | uint64_t(first) << (8 * oldLen & 63);
+                if (oldLen <= kWhole)
+                    WriteWhole(out, oldLen, oldEntry);
+                else
+                    WriteLongString(out, oldLen, old, pfx, ext, entry);
+                out[oldLen] = out[0];
+                e = oldEntry + 1 + (uint64_t(out[0]) << (8 * n & 63));
             }
+            first = *out;
         }
         out += n;
 
         if (next < kPicTableEntries) {
-            pfx[next] = UInt(old);
-            length[next] = UInt(oldLen + 1);
-            ext[next] = first;
-            // Past eight pixels the entry is never read as a whole string.
-            shortString[next] = oldString | uint64_t(first) << (8 * oldLen & 63);
+            if (oldLen < kWhole) {
+                entry[next] = oldEntry + 1 + (uint64_t(first) << (8 * (oldLen + 1)));
+            } else {
+                entry[next] = kWhole + 1;
+                pfx[next] = UInt(old);
+                ext[next] = first;
+                length[next] = UInt(oldLen + 1);
+            }
             ++next;
             if (next > codeMask && codeSize < kMaxCodeSize) {
                 ++codeSize;
@@ -214,7 +225,7 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
             }
         }
         old = code;
-        oldString = string;
+        oldEntry = e;
         oldLen = n;
     }
 }
