@@ -38,11 +38,11 @@ constexpr size_t kWhole = 7;
 // Writes the `n` pixels of the long string `code` at `out`, backwards from the last one along the
 // prefix chain down to the whole string it starts with, which is stored in two overlapping
 // words: exactly the string's bytes are written.
-void WriteLongString(UChar* out, size_t n, unsigned code, const UInt* pfx, const UChar* ext,
+void WriteLongString(UChar* out, size_t n, unsigned code, const UInt* pfx, const UInt* ext,
                      const uint64_t* entry) {
     UChar* p = out + n;
     while (p != out + kWhole) {
-        *--p = ext[code];
+        *--p = UChar(ext[code]);
         code = pfx[code];
     }
     const uint64_t whole = entry[code] >> 8;
@@ -71,12 +71,16 @@ inline void WriteWhole(UChar* out, size_t n, uint64_t entry) {
 // above it. The common code, a whole string well inside the output, is told from all others by
 // that byte alone and written from the one entry it loads; `fastEnd` stays eight bytes short of
 // the next row end and of the pixels' end. Only long strings keep a prefix, a last pixel and a
-// full length, in tables of their own.
+// full length, in the prepared tables.
 int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned width, unsigned height,
                      unsigned rowBytes, unsigned basePixelSize, unsigned long inBytes) {
     if (basePixelSize < 1 || basePixelSize > kMaxCodeSize - 1 || rowBytes < width)
         return PIC_BADPARAMS;
-    const UInt* roots = pTables + kPicTableEntries;
+    // The prepared tables give the roots' pixels and hold the prefixes, last pixels and full
+    // lengths of the long strings.
+    UInt* pfx = pTables;
+    UInt* ext = pTables + kPicTableEntries;
+    UInt* length = pTables + 2 * kPicTableEntries;
 
     const unsigned clear = 1u << basePixelSize;
     const unsigned end = clear + 1;
@@ -94,11 +98,8 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
     const UChar* blockEnd = pIn; // end of the open sub-block
 
     uint64_t entry[kPicTableEntries] = {};
-    UInt pfx[kPicTableEntries];
-    UChar ext[kPicTableEntries];
-    UInt length[kPicTableEntries];
     for (unsigned i = 0; i < clear; ++i)
-        entry[i] = 1 | uint64_t(roots[i] & 0xFF) << 8;
+        entry[i] = 1 | uint64_t(ext[i] & 0xFF) << 8;
 
     const size_t pad = rowBytes - width;
     UChar* out = pOut;
