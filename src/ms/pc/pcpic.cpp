@@ -30,20 +30,57 @@ void PICINITTABLES(UInt* pTables, UChar paletteOffset) {
     }
 }
 
+namespace {
+
+// Strings of up to this many pixels are kept whole in their table entry, beside their length.
+constexpr size_t kWhole = 7;
+
+// Writes the `n` pixels of the long string `code` at `out`, backwards from the last one along the
+// prefix chain down to the whole string it starts with, which is stored in two overlapping
+// words: exactly the string's bytes are written.
+void WriteLongString(UChar* out, size_t n, unsigned code, const UInt* pfx, const UInt* ext,
+                     const uint64_t* entry) {
+    UChar* p = out + n;
+    while (p != out + kWhole) {
+        *--p = UChar(ext[code]);
+        code = pfx[code];
+    }
+    const uint64_t whole = entry[code] >> 8;
+    const uint32_t head = uint32_t(whole), tail = uint32_t(whole >> 24);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + 3, &tail, 4);
+}
+
+// Writes exactly the `n` (at most kWhole) pixels of a whole string's entry.
+inline void WriteWhole(UChar* out, size_t n, uint64_t entry) {
+    for (size_t i = 0; i < n; ++i)
+        out[i] = UChar(entry >> (8 * (i + 1)));
+}
+
+} // namespace
+
 // Strings are written backwards from their last pixel, so no pixel stack is needed: the length
 // table says in advance where each one ends. A string is written contiguously even across a row
 // end; the bytes that ran past the row's picture width are moved on to the next row afterwards,
-// which keeps the row padding out of the per-pixel work. Strings of up to eight pixels, nearly all
-// of them in a noisy picture, are also kept whole in eight bytes and written with one store; the
-// bytes past such a string are overwritten by the strings after it, so the store is only made
-// where eight bytes remain before the last pixel.
+// which keeps the row padding out of the per-pixel work. Strings of up to eight pixels are
+// written with one eight-byte store of the string and zeros where eight bytes remain before the
+// last pixel; the zeros are overwritten by the strings after them.
+//
+// Each code's table entry holds its length in the low byte (8 and more for a long string, 0 for
+// the clear and end codes and every code not yet defined) and, for a whole string, its pixels
+// above it. The common code, a whole string well inside the output, is told from all others by
+// that byte alone and written from the one entry it loads; `fastEnd` stays eight bytes short of
+// the next row end and of the pixels' end. Only long strings keep a prefix, a last pixel and a
+// full length, in the prepared tables.
 int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned width, unsigned height,
                      unsigned rowBytes, unsigned basePixelSize, unsigned long inBytes) {
     if (basePixelSize < 1 || basePixelSize > kMaxCodeSize - 1 || rowBytes < width)
         return PIC_BADPARAMS;
+    // The prepared tables give the roots' pixels and hold the prefixes, last pixels and full
+    // lengths of the long strings.
     UInt* pfx = pTables;
     UInt* ext = pTables + kPicTableEntries;
-    UInt* len = pTables + 2 * kPicTableEntries;
+    UInt* length = pTables + 2 * kPicTableEntries;
 
     const unsigned clear = 1u << basePixelSize;
     const unsigned end = clear + 1;
@@ -51,6 +88,8 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
     unsigned codeMask = (1u << codeSize) - 1;
     unsigned next = clear + 2;
     unsigned old = clear;
+    uint64_t oldEntry = 0; // the entry of `old`
+    size_t oldLen = 0;     // its length; 0 right after a clear
 
     uint64_t bits = 0;
     unsigned nbits = 0;
@@ -58,115 +97,128 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
     const UChar* const inEnd = pIn + inBytes;
     const UChar* blockEnd = pIn; // end of the open sub-block
 
-    // The pixels of each string of up to eight, the first in the low byte; only the entries of
-    // the roots and of codes already defined are ever read.
-    uint64_t shortString[kPicTableEntries];
+    uint64_t entry[kPicTableEntries] = {};
     for (unsigned i = 0; i < clear; ++i)
-        shortString[i] = ext[i];
+        entry[i] = 1 | uint64_t(ext[i] & 0xFF) << 8;
 
     const size_t pad = rowBytes - width;
     UChar* out = pOut;
-    size_t left = size_t(width) * height;       // pixels still to come
-    unsigned rowsAfter = left ? height - 1 : 0; // rows below the current one
-    UChar* rowEnd = left ? pOut + width : pOut; // no address past an empty output
+    const size_t pixels = size_t(width) * height;
+    const UChar* outLimit = pOut + pixels;        // where the pixels still to come would end
+    unsigned rowsAfter = pixels ? height - 1 : 0; // rows below the current one
+    UChar* rowEnd = pixels ? pOut + width : pOut; // no address past an empty output
     // Eight-byte stores end at the last pixel's end at the latest.
-    const UChar* const pixelsEnd = left ? pOut + size_t(height - 1) * rowBytes + width : pOut;
+    const UChar* const pixelsEnd = pixels ? pOut + size_t(height - 1) * rowBytes + width : pOut;
+    const UChar* const storesEnd = pixelsEnd - pOut >= 8 ? pixelsEnd - 7 : pOut;
+    const UChar* fastEnd = pOut;
 
     for (;;) {
-        // Row ends the last string ran past. The last row never overflows: `left` forbids it.
-        while (rowsAfter && out >= rowEnd) {
-            if (pad) {
-                std::memmove(rowEnd + pad, rowEnd, size_t(out - rowEnd));
-                out += pad;
+        if (out >= fastEnd) {
+            // Row ends the last string ran past. The last row never overflows: the pixels'
+            // count forbids it.
+            while (rowsAfter && out >= rowEnd) {
+                if (pad) {
+                    std::memmove(rowEnd + pad, rowEnd, size_t(out - rowEnd));
+                    out += pad;
+                    outLimit += pad;
+                }
+                rowEnd += rowBytes;
+                --rowsAfter;
             }
-            rowEnd += rowBytes;
-            --rowsAfter;
+            const UChar* const limitEnd = outLimit - pOut >= 8 ? outLimit - 7 : pOut;
+            fastEnd = Min(limitEnd, storesEnd);
+            if (rowsAfter && rowEnd < fastEnd) fastEnd = rowEnd;
         }
 
-        // Inside a sub-block the bit buffer is filled several bytes at once.
-        if (nbits < codeSize && blockEnd - in >= 8) {
+        // Inside a sub-block the bit buffer is topped up before every code without a branch on
+        // its fill: the bytes loaded but not yet counted sit where they will be loaded again,
+        // and or-ing them in again changes nothing.
+        if (blockEnd - in >= 8) {
             uint64_t more;
             std::memcpy(&more, in, 8);
-            const unsigned take = (63 - nbits) / 8;
-            bits |= (more & (~uint64_t(0) >> (64 - 8 * take))) << nbits;
-            in += take;
-            nbits += 8 * take;
-        }
-        while (nbits < codeSize) {
-            if (in == blockEnd) {
-                if (in == inEnd || *in == 0) return PIC_INPUTENDED;
-                size_t blockLen = *in++;
-                blockEnd = size_t(inEnd - in) < blockLen ? inEnd : in + blockLen;
-                if (in == blockEnd) return PIC_INPUTENDED;
+            bits |= more << nbits;
+            in += (63 - nbits) / 8;
+            nbits |= 56;
+        } else {
+            while (nbits < codeSize) {
+                if (in == blockEnd) {
+                    if (in == inEnd || *in == 0) return PIC_INPUTENDED;
+                    size_t blockLen = *in++;
+                    blockEnd = size_t(inEnd - in) < blockLen ? inEnd : in + blockLen;
+                    if (in == blockEnd) return PIC_INPUTENDED;
+                }
+                bits |= uint64_t(*in++) << nbits;
+                nbits += 8;
             }
-            bits |= uint64_t(*in++) << nbits;
-            nbits += 8;
         }
         const unsigned code = unsigned(bits) & codeMask;
         bits >>= codeSize;
         nbits -= codeSize;
 
-        if (code > next) return PIC_BADCODE;
-        if (code == end) return PIC_ENDCODE;
-        if (code == clear) {
-            codeSize = basePixelSize + 1;
-            codeMask = (1u << codeSize) - 1;
-            next = clear + 2;
-            old = clear;
-            continue;
-        }
-        if (old == clear) {
-            // Only a root can follow a clear; the table above the roots holds stale strings.
-            if (code >= clear) return PIC_BADCODE;
-            if (left == 0) return PIC_PASTEND_FIRST;
-            *out++ = UChar(ext[code]);
-            --left;
-            old = code;
-            continue;
-        }
-
+        uint64_t e = entry[code];
+        size_t n = e & 0xFF;
         UChar first;
-        if (code < next) {
-            const size_t n = len[code];
-            if (n > left) return PIC_PASTEND_OLD;
-            if (n <= 8 && pixelsEnd - out >= 8) {
-                std::memcpy(out, &shortString[code], 8);
-                first = *out;
-                out += n;
-                left -= n;
-            } else {
-                UChar* p = out + n;
-                unsigned c = code;
-                do {
-                    *--p = UChar(ext[c]);
-                    c = pfx[c];
-                } while (p != out);
-                first = *out;
-                out += n;
-                left -= n;
-            }
+        if (n - 1 < kWhole && out < fastEnd && oldLen) {
+            const uint64_t string = e >> 8;
+            std::memcpy(out, &string, 8);
+            first = UChar(string);
         } else {
-            // The code being defined: the string of `old` followed by its own first pixel.
-            const size_t n = size_t(len[old]) + 1;
-            if (n > left) return PIC_PASTEND_NEW;
-            UChar* p = out + n - 1;
-            unsigned c = old;
-            do {
-                *--p = UChar(ext[c]);
-                c = pfx[c];
-            } while (p != out);
+            if (code > next) return PIC_BADCODE;
+            if (code == end) return PIC_ENDCODE;
+            if (code == clear) {
+                for (unsigned c = clear + 2; c < next; ++c)
+                    entry[c] = 0;
+                codeSize = basePixelSize + 1;
+                codeMask = (1u << codeSize) - 1;
+                next = clear + 2;
+                oldLen = 0;
+                continue;
+            }
+            if (oldLen == 0) {
+                // Only a root can follow a clear; the table above the roots holds stale strings.
+                if (code >= clear) return PIC_BADCODE;
+                if (out == outLimit) return PIC_PASTEND_FIRST;
+                *out++ = UChar(e >> 8);
+                old = code;
+                oldEntry = e;
+                oldLen = 1;
+                continue;
+            }
+            if (code < next) {
+                if (n > kWhole) n = length[code];
+                if (n > size_t(outLimit - out)) return PIC_PASTEND_OLD;
+                if (n <= kWhole && out < storesEnd) {
+                    const uint64_t string = e >> 8;
+                    std::memcpy(out, &string, 8);
+                } else if (n <= kWhole) {
+                    WriteWhole(out, n, e);
+                } else {
+                    WriteLongString(out, n, code, pfx, ext, entry);
+                }
+            } else {
+                // The code being defined: the string of `old` followed by its own first pixel.
+                n = oldLen + 1;
+                if (n > size_t(outLimit - out)) return PIC_PASTEND_NEW;
+                if (oldLen <= kWhole)
+                    WriteWhole(out, oldLen, oldEntry);
+                else
+                    WriteLongString(out, oldLen, old, pfx, ext, entry);
+                out[oldLen] = out[0];
+                e = oldEntry + 1 + (uint64_t(out[0]) << (8 * n & 63));
+            }
             first = *out;
-            out[n - 1] = first;
-            out += n;
-            left -= n;
         }
+        out += n;
 
         if (next < kPicTableEntries) {
-            pfx[next] = UInt(old);
-            len[next] = UInt(len[old] + 1);
-            ext[next] = first;
-            if (len[old] < 8)
-                shortString[next] = shortString[old] | uint64_t(first) << (8 * len[old]);
+            if (oldLen < kWhole) {
+                entry[next] = oldEntry + 1 + (uint64_t(first) << (8 * (oldLen + 1)));
+            } else {
+                entry[next] = kWhole + 1;
+                pfx[next] = UInt(old);
+                ext[next] = first;
+                length[next] = UInt(oldLen + 1);
+            }
             ++next;
             if (next > codeMask && codeSize < kMaxCodeSize) {
                 ++codeSize;
@@ -174,6 +226,8 @@ int PICDECOMPRESSASM(const UChar* pIn, UChar* pOut, UInt* pTables, unsigned widt
             }
         }
         old = code;
+        oldEntry = e;
+        oldLen = n;
     }
 }
 
