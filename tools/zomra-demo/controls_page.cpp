@@ -108,8 +108,8 @@ void VolumeMoved(short value) {
 void Clicked(short id) {
     static const char* const kAnswers[] = {"OK", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore"};
     char line[300];
-    MSFileSpec spec;
-    std::memset(&spec, 0, sizeof spec);
+    MSFileSpec chosen;
+    std::memset(&chosen, 0, sizeof chosen);
     DiskFile file;
     switch (id) {
     case ID_ALERT: {
@@ -120,8 +120,8 @@ void Clicked(short id) {
         break;
     }
     case ID_OPEN:
-        if (file.SelectFileAndOpen(spec, kMask)) {
-            std::snprintf(line, sizeof line, "Opened %s (%ld bytes).", spec.name,
+        if (file.SelectFileAndOpen(chosen, kMask)) {
+            std::snprintf(line, sizeof line, "Opened %s (%ld bytes).", chosen.name,
                           long(file.Size()));
             Report(line);
         } else {
@@ -129,8 +129,8 @@ void Clicked(short id) {
         }
         break;
     case ID_SAVE:
-        if (file.SelectFileWithoutCreating(spec, kMask)) {
-            std::snprintf(line, sizeof line, "Would save as %s.", spec.name);
+        if (file.SelectFileWithoutCreating(chosen, kMask)) {
+            std::snprintf(line, sizeof line, "Would save as %s.", chosen.name);
             Report(line);
         } else {
             Report("Nothing would be saved.");
